@@ -11,7 +11,8 @@ PACKAGES := cmake ninja-build g++ make git googletest libbenchmark-dev \
   x11-xserver-utils x11-utils xserver-xorg-core xserver-xorg-video-dummy xscreensaver xsecurelock imagemagick libx11-dev libxext-dev libxrandr-dev libxss-dev \
   libpng-dev libgif-dev clang libclang-rt-14-dev libsdl2-dev libpixman-1-dev libyuv-dev \
   libgl-dev libgl1-mesa-dri libglx-mesa0 tmux \
-  nsis icoutils dpkg-dev pkgconf unzip libxpresent-dev
+  nsis icoutils dpkg-dev pkgconf unzip libxpresent-dev \
+  libwayland-dev wayland-protocols libxkbcommon-dev sway grim swayidle wtype
 
 .PHONY: run test deps native check asan tsan win64 win32 test-asan test-tsan test-win64 fuzz fuzz-build fuzz-long \
   bench fonts package clean soak

@@ -1,0 +1,58 @@
+# The Wayland back-end's pieces, native Linux builds only: protocol code made by
+# wayland-scanner from the XML of each protocol (Debian's wayland-protocols, or the tree's
+# own copy of those Debian lacks), wayland-client and xkbcommon. Without them the build
+# goes on without Wayland.
+if(WIN32 OR CMAKE_CROSSCOMPILING)
+  return()
+endif()
+find_package(PkgConfig)
+if(PKG_CONFIG_FOUND)
+  pkg_check_modules(ZV_WAYLAND IMPORTED_TARGET wayland-client xkbcommon)
+  pkg_get_variable(ZV_WAYLAND_SCANNER wayland-scanner wayland_scanner)
+  pkg_get_variable(ZV_WAYLAND_PROTOCOLS wayland-protocols pkgdatadir)
+endif()
+if(NOT ZV_WAYLAND_FOUND OR NOT ZV_WAYLAND_SCANNER OR NOT ZV_WAYLAND_PROTOCOLS)
+  message(STATUS "Wayland: not built (needs libwayland-dev, wayland-protocols, libxkbcommon-dev)")
+  return()
+endif()
+
+set(ZV_PROTOCOL_DIR ${CMAKE_BINARY_DIR}/wayland-protocols)
+file(MAKE_DIRECTORY ${ZV_PROTOCOL_DIR})
+
+# zv_wayland_protocols(<target> <xml>...): generates each protocol's client header
+# (<name>-client-protocol.h, found from the target) and code, and adds the code to target.
+function(zv_wayland_protocols target)
+  foreach(xml ${ARGN})
+    get_filename_component(name ${xml} NAME_WE)
+    set(header ${ZV_PROTOCOL_DIR}/${name}-client-protocol.h)
+    set(code ${ZV_PROTOCOL_DIR}/${name}-protocol.c)
+    add_custom_command(OUTPUT ${header} COMMAND ${ZV_WAYLAND_SCANNER} client-header ${xml} ${header}
+                       DEPENDS ${xml} VERBATIM)
+    add_custom_command(OUTPUT ${code} COMMAND ${ZV_WAYLAND_SCANNER} private-code ${xml} ${code}
+                       DEPENDS ${xml} VERBATIM)
+    target_sources(${target} PRIVATE ${header} ${code})
+  endforeach()
+  target_include_directories(${target} PUBLIC ${ZV_PROTOCOL_DIR})
+endfunction()
+
+set(ZV_OWN_PROTOCOLS ${CMAKE_SOURCE_DIR}/display/wayland/protocols)
+set(ZV_WL_XDG_SHELL ${ZV_WAYLAND_PROTOCOLS}/stable/xdg-shell/xdg-shell.xml)
+set(ZV_WL_XDG_OUTPUT ${ZV_WAYLAND_PROTOCOLS}/unstable/xdg-output/xdg-output-unstable-v1.xml)
+set(ZV_WL_XDG_DECORATION ${ZV_WAYLAND_PROTOCOLS}/unstable/xdg-decoration/xdg-decoration-unstable-v1.xml)
+set(ZV_WL_VIEWPORTER ${ZV_WAYLAND_PROTOCOLS}/stable/viewporter/viewporter.xml)
+set(ZV_WL_IDLE_INHIBIT ${ZV_WAYLAND_PROTOCOLS}/unstable/idle-inhibit/idle-inhibit-unstable-v1.xml)
+set(ZV_WL_LAYER_SHELL ${ZV_OWN_PROTOCOLS}/wlr-layer-shell-unstable-v1.xml)
+set(ZV_WL_VIRTUAL_POINTER ${ZV_OWN_PROTOCOLS}/wlr-virtual-pointer-unstable-v1.xml)
+set(ZV_WL_VIRTUAL_KEYBOARD ${ZV_OWN_PROTOCOLS}/virtual-keyboard-unstable-v1.xml)
+
+# The back-end's library (joins zvgfx once the driver sits on the window host).
+file(GLOB ZV_WAYLAND_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/display/wayland/*.cpp)
+add_library(zv_wayland STATIC ${ZV_WAYLAND_SOURCES})
+zv_wayland_protocols(zv_wayland ${ZV_WL_XDG_SHELL} ${ZV_WL_XDG_OUTPUT} ${ZV_WL_XDG_DECORATION}
+                     ${ZV_WL_IDLE_INHIBIT} ${ZV_WL_LAYER_SHELL} ${ZV_WL_VIEWPORTER})
+target_link_libraries(zv_wayland PUBLIC zvgfx PkgConfig::ZV_WAYLAND)
+
+# Test input for a compositor: a virtual pointer and keyboard driven from standard input.
+add_executable(wayland-inject ${CMAKE_SOURCE_DIR}/tools/wayland-inject/main.cpp)
+zv_wayland_protocols(wayland-inject ${ZV_WL_VIRTUAL_POINTER} ${ZV_WL_VIRTUAL_KEYBOARD})
+target_link_libraries(wayland-inject PRIVATE PkgConfig::ZV_WAYLAND)
