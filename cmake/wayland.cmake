@@ -39,7 +39,6 @@ set(ZV_OWN_PROTOCOLS ${CMAKE_SOURCE_DIR}/display/wayland/protocols)
 set(ZV_WL_XDG_SHELL ${ZV_WAYLAND_PROTOCOLS}/stable/xdg-shell/xdg-shell.xml)
 set(ZV_WL_XDG_OUTPUT ${ZV_WAYLAND_PROTOCOLS}/unstable/xdg-output/xdg-output-unstable-v1.xml)
 set(ZV_WL_XDG_DECORATION ${ZV_WAYLAND_PROTOCOLS}/unstable/xdg-decoration/xdg-decoration-unstable-v1.xml)
-set(ZV_WL_VIEWPORTER ${ZV_WAYLAND_PROTOCOLS}/stable/viewporter/viewporter.xml)
 set(ZV_WL_IDLE_INHIBIT ${ZV_WAYLAND_PROTOCOLS}/unstable/idle-inhibit/idle-inhibit-unstable-v1.xml)
 set(ZV_WL_LAYER_SHELL ${ZV_OWN_PROTOCOLS}/wlr-layer-shell-unstable-v1.xml)
 set(ZV_WL_VIRTUAL_POINTER ${ZV_OWN_PROTOCOLS}/wlr-virtual-pointer-unstable-v1.xml)
@@ -49,7 +48,7 @@ set(ZV_WL_VIRTUAL_KEYBOARD ${ZV_OWN_PROTOCOLS}/virtual-keyboard-unstable-v1.xml)
 file(GLOB ZV_WAYLAND_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/display/wayland/*.cpp)
 add_library(zv_wayland STATIC ${ZV_WAYLAND_SOURCES})
 zv_wayland_protocols(zv_wayland ${ZV_WL_XDG_SHELL} ${ZV_WL_XDG_OUTPUT} ${ZV_WL_XDG_DECORATION}
-                     ${ZV_WL_IDLE_INHIBIT} ${ZV_WL_LAYER_SHELL} ${ZV_WL_VIEWPORTER})
+                     ${ZV_WL_IDLE_INHIBIT} ${ZV_WL_LAYER_SHELL})
 target_link_libraries(zv_wayland PUBLIC zvgfx PkgConfig::ZV_WAYLAND)
 
 # Test input for a compositor: a virtual pointer and keyboard driven from standard input.

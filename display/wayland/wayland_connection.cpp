@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "idle-inhibit-unstable-v1-client-protocol.h"
-#include "viewporter-client-protocol.h"
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
 #include "xdg-decoration-unstable-v1-client-protocol.h"
 #include "xdg-output-unstable-v1-client-protocol.h"
@@ -132,6 +131,7 @@ const xdg_wm_base_listener WM_BASE_LISTENER = {wm_base_ping};
 
 void seat_capabilities(void* data, wl_seat*, uint32_t capabilities) {
   auto* c = static_cast<WaylandConnection*>(data);
+  c->seat_caps = capabilities;
   if (c->seat_capabilities) c->seat_capabilities(c->seat_context, capabilities);
 }
 
@@ -171,8 +171,6 @@ void registry_global(void* data, wl_registry* registry, uint32_t name, const cha
   } else if (is(zwlr_layer_shell_v1_interface) && !c->layer_shell) {
     c->layer_shell =
         bind<zwlr_layer_shell_v1>(registry, name, &zwlr_layer_shell_v1_interface, version, LAYER_SHELL_VERSION);
-  } else if (is(wp_viewporter_interface) && !c->viewporter) {
-    c->viewporter = bind<wp_viewporter>(registry, name, &wp_viewporter_interface, version, 1);
   }
 }
 
@@ -202,7 +200,6 @@ bool wayland_connect(WaylandConnection* c, const char* name) {
 void wayland_disconnect(WaylandConnection* c) {
   if (!c->display) return;
   while (c->output_count > 0) release_output(&c->outputs[--c->output_count]);
-  if (c->viewporter) wp_viewporter_destroy(c->viewporter);
   if (c->layer_shell) zwlr_layer_shell_v1_destroy(c->layer_shell);
   if (c->idle_inhibit) zwp_idle_inhibit_manager_v1_destroy(c->idle_inhibit);
   if (c->decorations) zxdg_decoration_manager_v1_destroy(c->decorations);

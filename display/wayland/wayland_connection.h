@@ -20,7 +20,6 @@ struct zxdg_output_v1;
 struct zxdg_decoration_manager_v1;
 struct zwp_idle_inhibit_manager_v1;
 struct zwlr_layer_shell_v1;
-struct wp_viewporter;
 
 namespace zv {
 
@@ -48,8 +47,8 @@ struct WaylandConnection {
   zxdg_decoration_manager_v1* decorations;  // optional
   zwp_idle_inhibit_manager_v1* idle_inhibit;  // optional
   zwlr_layer_shell_v1* layer_shell;  // optional
-  wp_viewporter* viewporter;  // optional
   uint32_t seat_global;
+  uint32_t seat_caps;  // the seat's last announced capabilities
   bool shm_xrgb8888;
   WaylandOutput outputs[MAX_WAYLAND_OUTPUTS];
   int32_t output_count;

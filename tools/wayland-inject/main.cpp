@@ -101,7 +101,9 @@ int main(int argc, char** argv) {
     fprintf(stderr, "wayland-inject: the compositor offers no virtual pointer or keyboard\n");
     return 1;
   }
-  zwlr_virtual_pointer_v1* pointer = zwlr_virtual_pointer_manager_v1_create_virtual_pointer(g.pointers, g.seat);
+  // The pointer appears with the first pointer command: its arrival alone moves the
+  // pointer into a window under it.
+  zwlr_virtual_pointer_v1* pointer = nullptr;
   zwp_virtual_keyboard_v1* keyboard = zwp_virtual_keyboard_manager_v1_create_virtual_keyboard(g.keyboards, g.seat);
   xkb_context* context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
   xkb_rule_names names{"evdev", "pc105", "us", "", ""};
@@ -119,6 +121,11 @@ int main(int argc, char** argv) {
     int a = 0, b = 0;
     const int fields = sscanf(line, "%15s %d %d", command, &a, &b);
     if (fields < 1) continue;
+    const bool pointer_command = strcmp(command, "move") == 0 || strcmp(command, "rel") == 0 ||
+                                 strcmp(command, "button") == 0 || strcmp(command, "wheel") == 0;
+    if (pointer_command && !pointer) {
+      pointer = zwlr_virtual_pointer_manager_v1_create_virtual_pointer(g.pointers, g.seat);
+    }
     if (strcmp(command, "move") == 0 && fields == 3) {
       zwlr_virtual_pointer_v1_motion_absolute(pointer, now_ms(), a < 0 ? 0 : a, b < 0 ? 0 : b, width, height);
       zwlr_virtual_pointer_v1_frame(pointer);
@@ -155,7 +162,7 @@ int main(int argc, char** argv) {
   xkb_keymap_unref(keymap);
   xkb_context_unref(context);
   zwp_virtual_keyboard_v1_destroy(keyboard);
-  zwlr_virtual_pointer_v1_destroy(pointer);
+  if (pointer) zwlr_virtual_pointer_v1_destroy(pointer);
   wl_display_disconnect(display);
   return 0;
 }
