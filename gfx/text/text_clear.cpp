@@ -2,6 +2,8 @@
 #include <algorithm>
 
 #include "gfx/core/auto_lock.h"
+#include "gfx/core/pixel_ops.h"
+#include "gfx/core/pixel_runs.h"
 #include "gfx/core/screen.h"
 #include "gfx/text/fonts.h"
 #include "gfx/text/graphics_text.h"
@@ -29,9 +31,26 @@ void fill_rows(DrawContext* context, const GraphicsState* gs, int64_t x, int64_t
     *end = *first;
     return;
   }
-  for (int64_t y = *first; y < *end; ++y)
-    context->fill_span(context->rows[y] + left * gs->bytes_per_pixel, context->bg_colour,
-                       static_cast<int32_t>(right - left));
+  const int32_t bytes = gs->bytes_per_pixel;
+  const int32_t count = static_cast<int32_t>(right - left);
+  // An opaque fill writes the same bytes to every pixel, so a pixel that holds them already
+  // need not be written: a screen cleared every frame then costs a read of what stayed
+  // background and writes only where something was drawn. A blending fill depends on what
+  // is there and fills everything.
+  if (context->fill_span != depth_ops.fill_span || bytes < 1 || bytes > 4 || 8 % bytes != 0) {
+    for (int64_t y = *first; y < *end; ++y) context->fill_span(context->rows[y] + left * bytes, context->bg_colour, count);
+    return;
+  }
+  uint8_t pixel[4] = {};
+  context->fill_span(pixel, context->bg_colour, 1);
+  const uint64_t pattern = repeat_pixel(pixel, bytes);
+  for (int64_t y = *first; y < *end; ++y) {
+    uint8_t* row = context->rows[y] + left * bytes;
+    const int32_t from = first_pixel_not(row, count, bytes, pattern);
+    if (from == count) continue;
+    const int32_t to = last_pixel_not(row, count, bytes, pattern);
+    context->fill_span(row + int64_t{from} * bytes, context->bg_colour, to - from + 1);
+  }
 }
 
 void set_last_point_to_view_centre(DrawContext* context) {

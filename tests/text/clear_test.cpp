@@ -1,4 +1,7 @@
 // Clearing the whole screen, the text window and the graphics view.
+#include <random>
+#include <vector>
+
 #include "gfx/draw/view.h"
 #include "text_fixture.h"
 
@@ -108,6 +111,38 @@ TEST_F(Clear, TextWindowModeFollowsTheFontHeight) {
   EXPECT_EQ(cleared_rows(10), std::make_pair(8, 23));
   EXPECT_EQ(cells(2, 1, 3), "   ");
   EXPECT_EQ(cells(4, 1, 4), "four");
+}
+
+// The clear writes only pixels that do not already hold the background: marks at random
+// places of random rows (the first and last pixel, a stretch, the whole row) of a page
+// that was cleared before must all be gone, at every pixel size, inside the view too.
+TEST_F(Clear, MarksAnywhereAreClearedAtEveryDepth) {
+  struct Mode {
+    int32_t mode, depth;
+  };
+  for (const Mode m : {Mode{17, 8}, Mode{18, 16}, Mode{18, 32}, Mode{1, 2}}) {
+    open(m.mode, m.depth);
+    zv::set_color(0xFFFFFF, 0x00336699, 0);
+    zv::clear_screen(zv::CLEAR_WHOLE_SCREEN);
+    const size_t bytes = static_cast<size_t>(gs()->pitch) * gs()->height;
+    const std::vector<uint8_t> cleared(gs()->pages[0], gs()->pages[0] + bytes);
+    std::mt19937 rng(static_cast<uint32_t>(m.mode * 100 + m.depth));
+    for (int32_t round = 0; round < 20; ++round) {
+      const int32_t pitch = gs()->pitch;
+      for (int32_t k = 0; k < 30; ++k) {
+        uint8_t* line = gs()->pages[0] + static_cast<size_t>(rng() % gs()->height) * pitch;
+        const int32_t at = static_cast<int32_t>(rng() % pitch), kind = static_cast<int32_t>(rng() % 4);
+        const int32_t from = kind == 0 ? 0 : kind == 1 ? pitch - 1 : kind == 2 ? at : 0;
+        const int32_t to = kind == 2 ? std::min(pitch, at + 1 + static_cast<int32_t>(rng() % 80)) : kind == 3 ? pitch : from + 1;
+        for (int32_t i = from; i < to; ++i) line[i] ^= static_cast<uint8_t>(1 + rng() % 255);
+      }
+      clear_dirty();
+      zv::clear_screen(round % 2 ? zv::CLEAR_WHOLE_SCREEN : zv::CLEAR_VIEW);
+      ASSERT_EQ(std::vector<uint8_t>(gs()->pages[0], gs()->pages[0] + bytes), cleared)
+          << "mode " << m.mode << " depth " << m.depth << " round " << round;
+      EXPECT_EQ(dirty_count(), gs()->height);
+    }
+  }
 }
 
 }  // namespace
