@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "gfx/core/pixel_runs.h"
 #include "platform/memory.h"
 
 namespace zv {
@@ -43,9 +44,10 @@ int32_t last_difference(const uint8_t* a, const uint8_t* b, int32_t i, int32_t n
   return j;
 }
 
-// Appends the changed stretches of one row (n bytes) as pixel spans; returns how many.
+// Appends the changed stretches of one row (n bytes from pixel x_offset on) as pixel
+// spans; returns how many.
 int32_t row_spans(const uint8_t* now, const uint8_t* shown, int32_t n, int32_t bytes_per_pixel, int32_t row,
-                  RowSpan* out) {
+                  int32_t x_offset, RowSpan* out) {
   const int32_t gap = JOIN_GAP_PIXELS * bytes_per_pixel;
   int32_t count = 0, i = 0;
   while (i < n) {
@@ -60,7 +62,7 @@ int32_t row_spans(const uint8_t* now, const uint8_t* shown, int32_t n, int32_t b
         break;
       }
     }
-    const int32_t x0 = start / bytes_per_pixel, x1 = last / bytes_per_pixel + 1;
+    const int32_t x0 = x_offset + start / bytes_per_pixel, x1 = x_offset + last / bytes_per_pixel + 1;
     if (count == SPANS_PER_ROW) {
       out[count - 1].x1 = x1;
     } else {
@@ -120,6 +122,51 @@ int32_t pass_flagged_rows(ChangeFilter* f, const GraphicsState& gs) {
   return 1;
 }
 
+// The margins of row y of `shown`, which now equals `row`.
+void note_margins(ChangeFilter* f, int32_t y, const uint8_t* row) {
+  RowMargins& m = f->margins[y];
+  // A pixel that does not tile 8 bytes has no margins: the whole row is compared.
+  if (8 % f->bytes_per_pixel != 0) {
+    m = RowMargins{0, 0, f->width};
+    return;
+  }
+  m.pattern = repeat_pixel(row, f->bytes_per_pixel);
+  m.left = first_pixel_not(row, f->width, f->bytes_per_pixel, m.pattern);
+  m.right = m.left == f->width ? m.left : last_pixel_not(row, f->width, f->bytes_per_pixel, m.pattern) + 1;
+}
+
+// The bytes [from, to) of a flagged row, on whole pixels, outside which it equals its
+// shown copy; empty when it is unchanged. The margins are checked against their colour,
+// the rest against the copy, each from the front up to the first difference and from
+// the back down to the last, so each byte of the row is read about once.
+void changed_bytes(const ChangeFilter& f, int32_t y, const uint8_t* now, const uint8_t* shown, int32_t* from,
+                   int32_t* to) {
+  const RowMargins& m = f.margins[y];
+  const int32_t bytes = f.bytes_per_pixel;
+  const int32_t left = m.left * bytes, right = m.right * bytes, end = f.row_bytes;
+  int32_t first = first_pixel_not(now, m.left, bytes, m.pattern) * bytes;
+  if (first == left) first = left + first_byte_differing(now + left, shown + left, right - left);
+  if (first == right) first = right + first_pixel_not(now + right, f.width - m.right, bytes, m.pattern) * bytes;
+  if (first == end) {
+    *from = *to = end;
+    return;
+  }
+  int32_t last = -1;
+  const int32_t tail = last_pixel_not(now + right, f.width - m.right, bytes, m.pattern);
+  if (tail >= 0) {
+    last = right + tail * bytes + bytes - 1;
+  } else {
+    const int32_t middle = last_byte_differing(now + left, shown + left, right - left);
+    if (middle >= 0) {
+      last = left + middle;
+    } else {
+      last = last_pixel_not(now, m.left, bytes, m.pattern) * bytes + bytes - 1;
+    }
+  }
+  *from = first / bytes * bytes;
+  *to = (last / bytes + 1) * bytes;
+}
+
 bool matches(const ChangeFilter& f, const GraphicsState& gs) {
   return f.width == gs.width && f.height == gs.height && f.bytes_per_pixel == gs.bytes_per_pixel;
 }
@@ -143,14 +190,16 @@ bool change_filter_open(ChangeFilter* f, const GraphicsState& gs, bool enabled) 
   if (enabled) {
     f->shown = static_cast<uint8_t*>(platform::mem_malloc(rows * static_cast<size_t>(f->row_bytes)));
     f->known = static_cast<uint8_t*>(platform::mem_calloc(rows, 1));
+    f->margins = static_cast<RowMargins*>(platform::mem_calloc(rows, sizeof(RowMargins)));
   }
-  f->enabled = enabled && f->shown && f->known;
+  f->enabled = enabled && f->shown && f->known && f->margins;
   return true;
 }
 
 void change_filter_close(ChangeFilter* f) {
   std::free(f->shown);
   std::free(f->known);
+  std::free(f->margins);
   std::free(f->spans);
   std::free(f->rects);
   *f = ChangeFilter{};
@@ -185,17 +234,22 @@ int32_t change_filter_collect(ChangeFilter* f, const GraphicsState& gs) {
     if (!f->known[y]) {
       std::memcpy(shown, now, static_cast<size_t>(f->row_bytes));
       f->known[y] = 1;
+      note_margins(f, y, now);
       f->spans[f->span_count++] = RowSpan{y, 0, gs.width};
       continue;
     }
-    if (std::memcmp(now, shown, static_cast<size_t>(f->row_bytes)) == 0) continue;
+    int32_t from = 0, to = 0;
+    changed_bytes(*f, y, now, shown, &from, &to);
+    if (from == to) continue;
     RowSpan* spans = f->spans + f->span_count;
-    const int32_t count = row_spans(now, shown, f->row_bytes, f->bytes_per_pixel, y, spans);
+    const int32_t count =
+        row_spans(now + from, shown + from, to - from, f->bytes_per_pixel, y, from / f->bytes_per_pixel, spans);
     for (int32_t k = 0; k < count; ++k) {
       const size_t offset = static_cast<size_t>(spans[k].x0) * f->bytes_per_pixel;
       std::memcpy(shown + offset, now + offset, static_cast<size_t>(spans[k].x1 - spans[k].x0) * f->bytes_per_pixel);
     }
     f->span_count += count;
+    note_margins(f, y, now);
   }
   f->rect_count = group_spans(f->spans, f->span_count, f->rects);
   return f->rect_count;

@@ -17,10 +17,18 @@ struct PictureRect {
   int32_t x, y, width, height;
 };
 
+// A row that holds one pixel value (repeated to 8 bytes in `pattern`) in every pixel
+// before `left` and from `right` on; left == right for a row of one colour.
+struct RowMargins {
+  uint64_t pattern;
+  int32_t left, right;
+};
+
 struct ChangeFilter {
   bool enabled;            // false: every flagged row goes whole, in one band of rows
   uint8_t* shown;          // the page as last passed on, row_bytes per row
   uint8_t* known;          // per row: 1 while `shown` holds what the display shows
+  RowMargins* margins;     // per row: where that row of `shown` holds its first pixel's value
   RowSpan* spans;          // the changed stretches of the last collect, by row and then x
   PictureRect* rects;      // the rectangles that cover them
   int32_t span_count, rect_count;
@@ -39,7 +47,9 @@ void change_filter_forget(ChangeFilter* filter);
 
 // Finds what changed among the rows flagged in the first `height` flags of dirty, fills
 // spans and rects, and takes the changes as shown. A changed palette on an indexed page
-// sends every row. Returns the number of rectangles.
+// sends every row. Returns the number of rectangles. A flagged row is checked against the
+// colour of its margins there and against the copy only between them, and the span search
+// runs only between its first and last differing byte.
 int32_t change_filter_collect(ChangeFilter* filter, const GraphicsState& gs);
 
 // Where one update's changes go: converted by `convert` (null when the display takes the

@@ -136,19 +136,19 @@ TEST(ChangeFilter, SaverFramesReachTheDisplayAlikeWithAndWithoutTheFilter) {
   }
 }
 
-// A small indexed screen of our own.
+// A small indexed (or 16- or 32-bit) screen of our own.
 struct IndexedScreen {
   GraphicsState gs{};
   std::vector<uint8_t> page, dirty;
   std::vector<uint32_t> palette = std::vector<uint32_t>(256);
-  IndexedScreen(int32_t width, int32_t height) {
-    page.assign(static_cast<size_t>(width) * height, 0);
+  IndexedScreen(int32_t width, int32_t height, int32_t bytes = 1) {
+    page.assign(static_cast<size_t>(width) * height * bytes, 0);
     dirty.assign(static_cast<size_t>(height), 0);
-    gs.depth = 8;
-    gs.bytes_per_pixel = 1;
+    gs.depth = bytes * 8;
+    gs.bytes_per_pixel = bytes;
     gs.width = width;
     gs.height = height;
-    gs.pitch = width;
+    gs.pitch = width * bytes;
     gs.scanline_size = 1;
     gs.visible_buffer = page.data();
     gs.dirty = dirty.data();
@@ -238,6 +238,56 @@ TEST(ChangeFilter, RandomChangesAllArrive) {
       std::fill(s.dirty.begin(), s.dirty.end(), 1);
       d.update();
       ASSERT_EQ(d.screen, expected_screen(s.gs, d)) << "seed " << seed << " round " << round;
+      std::fill(s.dirty.begin(), s.dirty.end(), 0);
+    }
+  }
+}
+
+// Rows mostly of one colour, as a cleared screen with a few things drawn on it: a row
+// is checked against its margins' colour and its copy between them, so changes go to the
+// margins, to what lies between, to the first and last pixel (which give the margins
+// their colour), a row becomes one colour or gains a mark; unflagged rows keep changes
+// back until they are flagged.
+TEST(ChangeFilter, ChangesToRowsOfOneColourAllArrive) {
+  for (uint32_t seed = 1; seed <= 60; ++seed) {
+    std::mt19937 rng(seed);
+    const int32_t bytes = seed % 3 == 0 ? 1 : seed % 3 == 1 ? 2 : 4;
+    const int32_t width = static_cast<int32_t>(1 + rng() % 300), height = static_cast<int32_t>(1 + rng() % 12);
+    IndexedScreen s(width, height, bytes);
+    for (auto& p : s.palette) p = rng() & 0xFFFFFF;
+    auto put = [&](int32_t x, int32_t y, uint32_t value) {
+      std::memcpy(&s.page[(static_cast<size_t>(y) * width + x) * bytes], &value, static_cast<size_t>(bytes));
+    };
+    auto fill = [&](int32_t x0, int32_t x1, int32_t y, uint32_t value) {
+      for (int32_t x = x0; x < x1; ++x) put(x, y, value);
+    };
+    const uint32_t background = rng();
+    for (int32_t y = 0; y < height; ++y) fill(0, width, y, background);
+    RecordingDisplay d;
+    d.type = bytes == 2 ? 16 : 32;
+    d.open(s.gs);
+    for (int32_t round = 0; round < 16; ++round) {
+      for (int32_t y = 0; y < height; ++y) {
+        const int32_t x = static_cast<int32_t>(rng() % width), run = static_cast<int32_t>(1 + rng() % 20);
+        switch (rng() % 6) {
+          case 0: fill(0, width, y, background); break;                                  // one colour again
+          case 1: fill(x, std::min(width, x + run), y, rng()); break;                    // a mark
+          case 2: put(0, y, rng()); break;                                               // the margins' colour
+          case 3: put(width - 1, y, rng()); break;
+          case 4: fill(0, width, y, rng()); break;                                       // a new colour
+          default: break;                                                                // nothing
+        }
+        s.dirty[static_cast<size_t>(y)] = rng() % 4 != 0;
+      }
+      d.update();
+      // The rows held back go when they are flagged.
+      std::fill(s.dirty.begin(), s.dirty.end(), 1);
+      d.update();
+      ASSERT_EQ(d.screen, expected_screen(s.gs, d)) << "seed " << seed << " round " << round;
+      // Flagged again without a change, nothing goes.
+      const int64_t settled = d.bytes_sent;
+      d.update();
+      ASSERT_EQ(d.bytes_sent, settled) << "unchanged rows were sent, seed " << seed << " round " << round;
       std::fill(s.dirty.begin(), s.dirty.end(), 0);
     }
   }
