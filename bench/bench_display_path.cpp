@@ -167,7 +167,7 @@ Result measure(const Screen& screen) {
     frame_start = Clock::now();
   };
   morv::run_saver(options);
-  if (filtered.server != unfiltered.server) std::fprintf(stderr, "bench_saver: the filtered picture differs!\n");
+  if (filtered.server != unfiltered.server) std::fprintf(stderr, "bench_display_path: the filtered picture differs!\n");
   result.sent = static_cast<double>(filtered.bytes_sent) / (FRAMES - 1);
   result.unfiltered_sent = static_cast<double>(unfiltered.bytes_sent) / (FRAMES - 1);
   result.changed /= FRAMES - 1;
