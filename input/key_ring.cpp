@@ -32,6 +32,8 @@ int32_t get_key() {
   return code;
 }
 
+bool key_waiting() { return key_ring.read_index != key_ring.write_index; }
+
 int32_t take_key_arrived() {
   AutoLockScope lock(graphics_state());
   const int32_t arrived = key_ring.key_arrived;

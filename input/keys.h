@@ -69,6 +69,8 @@ int32_t translate_key(uint32_t character, uint32_t scan_code, uint32_t virtual_k
 void post_key(int32_t code);
 // The oldest code, 0 when none; also clears key_arrived.
 int32_t get_key();
+// Whether the ring holds a code not yet read. Callers on the display thread hold the display lock.
+bool key_waiting();
 // Whether a key was posted since the last get_key or take_key_arrived; clears the flag.
 int32_t take_key_arrived();
 

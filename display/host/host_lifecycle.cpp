@@ -1,11 +1,9 @@
 // Opening and closing the window host, its window thread, and the window/full-screen switch.
-#include <atomic>
 #include <cstdio>
 #include <cstring>
 
 #include "display/driver.h"
 
-#include "display/host/mouse_leave.h"
 #include "display/host/window_host.h"
 #include "display/host/window_system.h"
 #include "gfx/core/palette.h"
@@ -41,7 +39,7 @@ void window_thread_body(void* argument) {
   auto* start_event = static_cast<platform::Event*>(argument);
   platform::Event* ended = host_state.thread_ended;  // the closer may give up on us and forget it
   window_host.window_thread_main(start_event);
-  if (!std::atomic_ref<int32_t>(host_state.thread_started).load()) platform::event_set(start_event);
+  if (!host_state.thread_started) platform::event_set(start_event);
   platform::event_set(ended);
 }
 
@@ -64,7 +62,7 @@ void stop_window_thread() {
 const WindowSystem* window_system() { return installed_system; }
 void set_window_system(const WindowSystem* system) { installed_system = system; }
 
-bool host_running() { return std::atomic_ref<int32_t>(window_host.running).load() == 1; }
+bool host_running() { return window_host.running == 1; }
 
 namespace {
 
@@ -101,7 +99,7 @@ void host_window_thread(platform::Event* start_event, void (*update)(GraphicsSta
 void host_picture_shown() { ++host_state.pictures_shown; }
 
 void host_signal_started(platform::Event* start_event) {
-  std::atomic_ref<int32_t>(host_state.thread_started).store(1);
+  host_state.thread_started = 1;
   platform::event_set(start_event);
 }
 
@@ -109,14 +107,12 @@ int32_t host_open(const char* title, int32_t width, int32_t height, int32_t dept
                   int32_t flags) {
   const WindowSystem* ws = window_system();
   if (!ws) return -1;
-  window_host.os_version = ws->os_version();
+  window_host.os_version = ws->os_version ? ws->os_version() : 0;
   window_host.monitor = ws->monitor_from_cursor ? ws->monitor_from_cursor() : nullptr;
   host_state.cursor_visible = 1;
   host_state.last_cursor_x = LAST_CURSOR_NONE;
   host_state.mouse_tracked = 0;
   window_host.mouse_clip = 0;
-  host_state.mouse_enter_message = ws->register_mouse_enter_message();
-  host_state.track_mouse = ws->track_mouse_leave ? ws->track_mouse_leave : emulate_track_mouse;
 
   if (!host_state.screensaver_saved) {
     host_state.saved_screensaver_active = ws->screensaver_active();
@@ -134,13 +130,13 @@ int32_t host_open(const char* title, int32_t width, int32_t height, int32_t dept
   window_host.refresh_rate = refresh_rate;
   window_host.window_class.class_name = window_host.class_name;
   window_host.window_class.style = (flags & SCREEN_OPENGL) ? CLASS_STYLE_OPENGL : CLASS_STYLE_WINDOW;
-  ws->register_class(&window_host);
+  if (ws->register_class) ws->register_class(&window_host);
 
   host_state.wheel = 0;
   host_state.buttons = 0;
   host_state.pictures_shown = 0;
   host_state.open_tick = platform::tick_count();
-  std::atomic_ref<int32_t>(window_host.running).store(1);
+  window_host.running = 1;
 
   if ((flags & SCREEN_OPENGL) || !window_host.window_thread_main) {
     host_state.thread = nullptr;
@@ -161,12 +157,12 @@ int32_t host_open(const char* title, int32_t width, int32_t height, int32_t dept
   }
   platform::event_wait(start_event, -1);
   platform::event_destroy(start_event);
-  return std::atomic_ref<int32_t>(host_state.thread_started).load() ? 0 : -1;
+  return host_state.thread_started ? 0 : -1;
 }
 
 void host_close() {
   if (!window_host.running) return;
-  std::atomic_ref<int32_t>(window_host.running).store(0);
+  window_host.running = 0;
   // The screen goes away with the program's hold on it; the window thread needs the lock to end.
   GraphicsState* gs = graphics_state();
   if (gs && (gs->flags & GS_LOCKED) && host_state.thread) {
@@ -174,7 +170,7 @@ void host_close() {
     host_unlock();
   }
   stop_window_thread();
-  if (display_verbose() && std::atomic_ref<int32_t>(host_state.thread_started).load()) {
+  if (display_verbose() && host_state.thread_started) {
     const uint32_t ms = platform::tick_count() - host_state.open_tick;
     std::fprintf(stderr, "zvgfx: %u pictures shown in %u ms (%.1f per second)\n", host_state.pictures_shown, ms,
                  ms ? host_state.pictures_shown * 1000.0 / ms : 0.0);
@@ -184,7 +180,7 @@ void host_close() {
     ws->set_screensaver_active(host_state.saved_screensaver_active);
     host_state.screensaver_saved = 0;
   }
-  if (ws) ws->unregister_class(&window_host);
+  if (ws && ws->unregister_class) ws->unregister_class(&window_host);
   if (window_host.mouse_clip) {
     release_cursor_clip();
     window_host.mouse_clip = 0;

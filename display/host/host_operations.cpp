@@ -70,7 +70,7 @@ void host_place_mouse(int32_t x, int32_t y, int32_t cursor, int32_t clip) {
     int32_t visible = cursor > 0 ? 1 : 0;
     if (visible != host_state.cursor_visible) {
       host_state.cursor_visible = visible;
-      if (window_host.window) ws->post_set_cursor(window_host.window);
+      if (window_host.window) ws->show_cursor(window_host.window);
     }
   }
   if (clip == 0) {

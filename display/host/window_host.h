@@ -2,6 +2,7 @@
 // program, the host's mouse state, the event kinds, and the shared driver entries.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "display/blit/blit.h"
@@ -58,6 +59,24 @@ constexpr uint8_t PALETTE_NO_COLLAPSE = 4;
 constexpr int32_t CLASS_NAME_SIZE = 140;
 constexpr int32_t HOST_TITLE_SIZE = 128;
 
+// A flag that the window thread and the program's thread both use. Records holding one
+// still clear by assignment (a copy reads the value once).
+struct HostFlag {
+  std::atomic<int32_t> value{0};
+  HostFlag() = default;
+  HostFlag(int32_t initial) : value(initial) {}
+  HostFlag(const HostFlag& other) : value(other.value.load()) {}
+  HostFlag& operator=(const HostFlag& other) {
+    value.store(other.value.load());
+    return *this;
+  }
+  HostFlag& operator=(int32_t v) {
+    value.store(v);
+    return *this;
+  }
+  operator int32_t() const { return value.load(); }
+};
+
 struct WindowHost {
   int32_t os_version;  // major * 256 + minor
   void* instance;
@@ -66,7 +85,7 @@ struct WindowHost {
   HostPaletteEntry palette[256];
   BlitFunction blit;  // null: the framebuffer is shown directly
   void* monitor;
-  int32_t running;
+  HostFlag running;  // the window thread loops while it is 1
   int32_t palette_dirty;
   int32_t active;
   int32_t width;
@@ -88,10 +107,9 @@ struct HostState {
   platform::RecursiveLock* lock;
   platform::Thread* thread;
   platform::Event* thread_ended;
-  int32_t thread_started;
+  HostFlag thread_started;
   int32_t saved_screensaver_active;
   int32_t screensaver_saved;
-  bool (*track_mouse)(void* window);  // the system's leave tracking or its emulation
   int32_t mouse_tracked;
   int32_t cursor_visible;
   int32_t buttons;
@@ -102,7 +120,6 @@ struct HostState {
   int32_t cursor_in_client;
   int32_t last_cursor_x;  // screen coordinates; x == LAST_CURSOR_NONE means none
   int32_t last_cursor_y;
-  uint32_t mouse_enter_message;
   uint32_t pictures_shown;  // updates that sent changed rows to the display, since the open
   uint32_t open_tick;
 };

@@ -1,60 +1,24 @@
-// The window procedure of the host's windows, over platform-neutral messages. A binding
-// translates each window-system message into a HostMessage and runs the default
-// processing when the result asks for it.
+// The window procedure of the host's windows: the rules that turn typed window events
+// into key codes, key states, the host's mouse state and the event ring's events.
 #pragma once
 
-#include <cstdint>
+#include "display/host/window_events.h"
 
 namespace zv {
 
-enum HostMessageKind : int32_t {
-  HM_OTHER = 0,
-  HM_KEY_DOWN,         // wparam: virtual key; lparam: repeat 0-15, scan 16-23, extended 24, Alt 29, previous 30
-  HM_KEY_UP,           // as HM_KEY_DOWN
-  HM_SYSTEM_KEY_DOWN,  // as HM_KEY_DOWN: a key pressed with Alt held, or F10
-  HM_SYSTEM_KEY_UP,
-  HM_CHARACTER,        // wparam: character of code page 1252; lparam: repeat count in bits 0-15
-  HM_MOUSE_MOVE,       // lparam: client x in bits 0-15, client y in bits 16-31
-  HM_BUTTON_DOWN,      // wparam: the button bit
-  HM_BUTTON_DOUBLE,    // wparam: the button bit
-  HM_BUTTON_UP,        // wparam: the button bit
-  HM_WHEEL,            // wparam as a signed 32-bit value: positive for a step away from the user
-  HM_HWHEEL,           // as HM_WHEEL, positive to the right
-  HM_MOUSE_LEAVE,
-  HM_MOUSE_ENTER,      // the registered mouse-enter message
-  HM_SET_CURSOR,
-  HM_ACTIVATE,         // wparam: state (0 inactive) in bits 0-15, minimised in bits 16-31
-  HM_CLOSE,
-  HM_PAINT,
-  HM_DISPLAY_CHANGE,
-  HM_MOVING,
-  HM_SIZE,             // wparam: SIZE_KIND_*
-  HM_TIMER,            // wparam: timer id
-};
+// Handles one event of the window `window`. True when the binding should also run its
+// window system's default handling of the event it translated.
+bool handle_window_event(void* window, const WindowEvent& event);
 
-constexpr uint64_t SIZE_KIND_MAXIMISED = 2;
-constexpr uint32_t VK_RETURN_KEY = 0x0D;
-constexpr uint32_t VK_ALT_KEY = 0x12;
-constexpr uint32_t VK_F10_KEY = 0x79;
+// Whether the pointer is shown over the window's picture now: not while it is hidden
+// through place_mouse and lies over the window.
+bool host_cursor_shown();
 
-struct HostMessage {
-  int32_t kind;
-  uint64_t wparam;
-  int64_t lparam;
-};
-
-struct HostResult {
-  bool call_default;  // the binding runs the platform's default processing
-  int64_t value;      // returned when call_default is false
-};
-
-HostResult handle_window_message(void* window, const HostMessage& message);
-
-// Parts of the procedure, each handling its kinds of message (window_procedure.cpp dispatches).
-HostResult handle_key_message(void* window, const HostMessage& message);
-HostResult handle_character_message(const HostMessage& message);
-HostResult handle_mouse_message(void* window, const HostMessage& message);
-// Starts leave tracking on the first sign of the mouse; may turn `kind` into EV_MOUSE_ENTER.
+// Parts of the procedure (window_procedure.cpp dispatches).
+bool handle_key_event(const WindowEvent& event);
+bool handle_character_event(const WindowEvent& event);
+bool handle_pointer_event(void* window, const WindowEvent& event);
+// Starts leave tracking on the first sign of the pointer; may turn `kind` into EV_MOUSE_ENTER.
 void mouse_enter_check(void* window, int32_t* kind);
 
 }  // namespace zv

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "input/virtual_keys.h"
 #include "platform/message_box_rules.h"
 
 namespace zv {
@@ -118,16 +119,8 @@ const X11KeycodeRow X11_KEYCODE_TABLE[X11_KEYCODE_ROWS] = {
 
 namespace {
 
-constexpr uint32_t VK_SHIFT = 0x10, VK_CONTROL = 0x11, VK_MENU = 0x12;
-constexpr uint32_t VK_LSHIFT = 0xA0, VK_RSHIFT = 0xA1, VK_LCONTROL = 0xA2, VK_RCONTROL = 0xA3;
-constexpr uint32_t VK_LMENU = 0xA4, VK_RMENU = 0xA5;
 constexpr uint8_t DOWN = 0x80;
-
 constexpr uint32_t SCAN_RIGHT_SHIFT = 54;
-constexpr uint64_t EXTENDED_BIT = 1ull << 24;
-constexpr uint64_t ALT_CONTEXT_BIT = 1ull << 29;
-constexpr uint64_t PREVIOUS_STATE_BIT = 1ull << 30;
-constexpr uint64_t TRANSITION_BIT = 1ull << 31;
 
 // Keysyms of keys that type a character of their own (keypad and editing keys).
 struct KeysymChar {
@@ -189,26 +182,26 @@ void set_key(X11KeyboardState* s, uint32_t vk, bool is_down) { s->vk[vk] = is_do
 // Windows keeps left and right modifiers apart and the generic entry as their union.
 void track_virtual_key(X11KeyboardState* s, const X11KeycodeRow& row, uint32_t vk, bool is_down, bool altgr) {
   switch (vk) {
-    case VK_SHIFT:
-      set_key(s, row.scancode == SCAN_RIGHT_SHIFT ? VK_RSHIFT : VK_LSHIFT, is_down);
+    case VKEY_SHIFT:
+      set_key(s, row.scancode == SCAN_RIGHT_SHIFT ? VKEY_RIGHT_SHIFT : VKEY_LEFT_SHIFT, is_down);
       break;
-    case VK_CONTROL:
-      set_key(s, row.extended ? VK_RCONTROL : VK_LCONTROL, is_down);
+    case VKEY_CONTROL:
+      set_key(s, row.extended ? VKEY_RIGHT_CONTROL : VKEY_LEFT_CONTROL, is_down);
       break;
-    case VK_MENU:
-      set_key(s, row.extended ? VK_RMENU : VK_LMENU, is_down);
+    case VKEY_ALT:
+      set_key(s, row.extended ? VKEY_RIGHT_ALT : VKEY_LEFT_ALT, is_down);
       if (altgr) {
         s->altgr_down = is_down ? 1 : 0;
-        set_key(s, VK_LCONTROL, is_down);
+        set_key(s, VKEY_LEFT_CONTROL, is_down);
       }
       break;
     default:
       set_key(s, vk, is_down);
       return;
   }
-  set_key(s, VK_SHIFT, down(*s, VK_LSHIFT) || down(*s, VK_RSHIFT));
-  set_key(s, VK_CONTROL, down(*s, VK_LCONTROL) || down(*s, VK_RCONTROL));
-  set_key(s, VK_MENU, down(*s, VK_LMENU) || down(*s, VK_RMENU));
+  set_key(s, VKEY_SHIFT, down(*s, VKEY_LEFT_SHIFT) || down(*s, VKEY_RIGHT_SHIFT));
+  set_key(s, VKEY_CONTROL, down(*s, VKEY_LEFT_CONTROL) || down(*s, VKEY_RIGHT_CONTROL));
+  set_key(s, VKEY_ALT, down(*s, VKEY_LEFT_ALT) || down(*s, VKEY_RIGHT_ALT));
 }
 
 }  // namespace
@@ -250,16 +243,16 @@ bool is_dead_keysym(uint32_t keysym) { return keysym >= 0xFE50 && keysym <= 0xFE
 bool is_altgr_keysym(uint32_t keysym) { return keysym == XK_ISO_LEVEL3_SHIFT || keysym == XK_MODE_SWITCH; }
 
 uint8_t x11_typed_character(const X11KeyboardState& state, uint32_t vk, uint32_t keysym) {
-  const bool ctrl = down(state, VK_CONTROL);
-  const bool alt = down(state, VK_MENU);
+  const bool ctrl = down(state, VKEY_CONTROL);
+  const bool alt = down(state, VKEY_ALT);
   if (state.altgr_down) return keysym_to_cp1252(keysym);  // the layout's third level
   if (ctrl && alt) return 0;
-  if (ctrl) return control_character(vk, down(state, VK_SHIFT));
+  if (ctrl) return control_character(vk, down(state, VKEY_SHIFT));
   return keysym_to_cp1252(keysym);
 }
 
-X11KeyMessages x11_key_event(X11KeyboardState* state, const X11Key& key, bool is_down) {
-  X11KeyMessages out{};
+X11KeyEvents x11_key_event(X11KeyboardState* state, const X11Key& key, bool is_down) {
+  X11KeyEvents out{};
   const X11KeycodeRow* row = x11_keycode_row(key.keycode);
   const uint32_t vk = x11_virtual_key(key);
   if (!row || vk == 0 || key.keycode > 255) return out;
@@ -269,31 +262,41 @@ X11KeyMessages x11_key_event(X11KeyboardState* state, const X11Key& key, bool is
   state->keycode[key.keycode] = is_down ? 1 : 0;
   track_virtual_key(state, *row, vk, is_down, is_altgr_keysym(key.keysym) || is_altgr_keysym(key.base_keysym));
 
-  const bool alt = down(*state, VK_MENU) && !state->altgr_down;
-  const bool ctrl = down(*state, VK_CONTROL) && !state->altgr_down;
-  // Windows sends keys pressed with Alt (and F10, and Alt itself) as system keys.
-  const bool system = (alt && !ctrl) || vk == VK_F10_KEY || (vk == VK_MENU && !state->altgr_down);
-  uint64_t bits = 1 | (uint64_t{row->scancode} << 16);
-  if (row->extended) bits |= EXTENDED_BIT;
-  if (alt) bits |= ALT_CONTEXT_BIT;
-  if (is_down) {
-    if (was_down) bits |= PREVIOUS_STATE_BIT;
-    out.key.kind = system ? HM_SYSTEM_KEY_DOWN : HM_KEY_DOWN;
-  } else {
-    bits |= PREVIOUS_STATE_BIT | TRANSITION_BIT;
-    out.key.kind = system ? HM_SYSTEM_KEY_UP : HM_KEY_UP;
-  }
-  out.key.wparam = vk;
-  out.key.lparam = static_cast<int64_t>(bits);
+  const bool alt = down(*state, VKEY_ALT) && !state->altgr_down;
+  const bool ctrl = down(*state, VKEY_CONTROL) && !state->altgr_down;
+  // Keys pressed with Alt (and F10, and Alt itself) are menu keys.
+  const bool system = (alt && !ctrl) || vk == VKEY_F10 || (vk == VKEY_ALT && !state->altgr_down);
+  uint32_t modifiers = 0;
+  if (down(*state, VKEY_SHIFT)) modifiers |= KEYMOD_SHIFT;
+  if (down(*state, VKEY_CONTROL)) modifiers |= KEYMOD_CTRL;
+  if (down(*state, VKEY_RIGHT_CONTROL)) modifiers |= KEYMOD_RIGHT_CTRL;
+  if (down(*state, VKEY_ALT)) modifiers |= KEYMOD_ALT;
+  if (down(*state, VKEY_RIGHT_ALT)) modifiers |= KEYMOD_RIGHT_ALT;
+  const bool dead = is_dead_keysym(key.keysym);
+  const uint8_t typed = dead ? 0 : x11_typed_character(*state, vk, key.keysym);
 
-  out.dead = is_dead_keysym(key.keysym);
-  out.typed = out.dead ? 0 : x11_typed_character(*state, vk, key.keysym);
-  // Characters of system keys go to the system menu on Windows, not to the program.
-  if (is_down && !system && out.typed != 0) {
+  out.key.kind = !is_down ? WE_KEY_UP : was_down ? WE_KEY_REPEAT : WE_KEY_DOWN;
+  out.key.key = KeyEventData{.virtual_key = vk,
+                             .scancode = row->scancode,
+                             .extended = row->extended != 0,
+                             .system = system,
+                             .modifiers = modifiers,
+                             .repeat = 1,
+                             .character = typed};
+  // Characters of menu keys go to the window menu, not to the program.
+  if (is_down && !system && typed != 0) {
     out.has_character = true;
-    out.character = HostMessage{HM_CHARACTER, out.typed, 1};
+    out.character.kind = WE_CHARACTER;
+    out.character.character = CharacterEventData{typed, 1};
   }
   return out;
+}
+
+void x11_key_state_from_keymap(const uint8_t keymap[32], uint8_t key_state[128]) {
+  std::memset(key_state, 0, 128);
+  for (const X11KeycodeRow& row : X11_KEYCODE_TABLE) {
+    if (keymap[row.keycode >> 3] & (1u << (row.keycode & 7))) key_state[row.scancode & 0x7F] = 1;
+  }
 }
 
 void x11_clear_keyboard(X11KeyboardState* state) { std::memset(state, 0, sizeof *state); }

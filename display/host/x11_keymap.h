@@ -1,11 +1,11 @@
-// X key events in the form the window procedure knows from Windows: virtual keys, PC scan
-// codes, the keyboard state by virtual key and the typed character in code page 1252.
-// Pure tables and rules, so they are tested without an X server.
+// X key events as the host's typed key events: virtual keys, PC scan codes, the held
+// modifiers and the typed character in code page 1252, and the held keys by virtual key
+// for the drivers' key polling. Pure tables and rules, so they are tested without an X server.
 #pragma once
 
 #include <cstdint>
 
-#include "display/host/window_procedure.h"
+#include "display/host/window_events.h"
 
 namespace zv {
 
@@ -49,25 +49,26 @@ struct X11KeyboardState {
   uint8_t altgr_down;    // the AltGr key is down: it counts as left Ctrl and right Alt
 };
 
-// The character a key types with the modifiers in state, as the Windows layout call
+// The character a key types with the modifiers in state, as a US layout's control column
 // gives it: Ctrl makes control characters, Alt alone leaves the character as it is.
 uint8_t x11_typed_character(const X11KeyboardState& state, uint32_t vk, uint32_t keysym);
 
-// One key event turned into window messages: the key message and, for a key press that
-// types something, the character message that follows it.
-struct X11KeyMessages {
-  bool valid;           // false for keys without a virtual key
-  HostMessage key;      // HM_KEY_DOWN/UP or HM_SYSTEM_KEY_DOWN/UP with the Windows bits
+// One X key event as the host's events: the key event and, for a press that types
+// something, the character event that follows it.
+struct X11KeyEvents {
+  bool valid;  // false for keys without a virtual key
+  WindowEvent key;
   bool has_character;
-  HostMessage character;  // HM_CHARACTER
-  uint8_t typed;        // what the layout call reports for this key (0: nothing)
-  bool dead;            // a dead key: it types nothing by itself
+  WindowEvent character;
 };
 
-// Updates state first (the host reads it while handling the message, as Windows'
-// keyboard state already shows the key), then builds the messages. A press of a key
-// that is already down is an auto-repeat.
-X11KeyMessages x11_key_event(X11KeyboardState* state, const X11Key& key, bool down);
+// Updates state first (the held modifiers include the key itself), then builds the
+// events. A press of a key that is already down is an auto-repeat.
+X11KeyEvents x11_key_event(X11KeyboardState* state, const X11Key& key, bool down);
+
+// The server's keymap (one bit per X keycode) as key_state keeps held keys: 1 at the
+// scan code of every held key, a key with the E0 prefix counting as its plain twin.
+void x11_key_state_from_keymap(const uint8_t keymap[32], uint8_t key_state[128]);
 
 // Forgets every held key (focus moved away: the releases go elsewhere).
 void x11_clear_keyboard(X11KeyboardState* state);

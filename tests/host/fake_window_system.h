@@ -17,33 +17,26 @@ struct FakeWindowWorld {
   int32_t cursor_y = 150;
   ScreenRect client{100, 100, 740, 500};  // client area on screen
   ScreenRect frame{92, 70, 748, 508};
-  bool has_leave_tracking = true;
   int32_t screensaver_active = 1;
   bool captured = false;
   bool clipped = false;
   ScreenRect clip_rect{};
-  bool cursor_shape_visible = true;
-  int32_t set_cursor_posts = 0;
+  int32_t show_cursor_calls = 0;
   int32_t track_requests = 0;
-  int32_t leave_posts = 0;
+  bool leave_tracked = false;  // the host waits for the pointer to leave
   int32_t moves = 0;
   int32_t moved_x = 0;
   int32_t moved_y = 0;
   int32_t set_cursor_x = -1;
   int32_t set_cursor_y = -1;
   std::string window_text;
-  std::vector<uint32_t> timers;  // running timer ids
-  void* window_under_cursor = nullptr;
   int32_t registered_classes = 0;
   std::string class_name;
   uint8_t keyboard[256] = {};
-  uint8_t typed[256] = {};  // what to_ascii yields per virtual key (0: nothing)
-  bool dead_key[256] = {};
 };
 
 extern FakeWindowWorld world;
 extern const WindowSystem fake_window_system;
-extern const WindowSystem fake_window_system_without_tracking;
 // The fake window handle the tests pass to the procedure.
 void* fake_window();
 

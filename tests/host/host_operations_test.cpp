@@ -24,7 +24,7 @@ TEST_F(HostOperations, PlaceMouseClampsTheCursorButStoresTheAskedPosition) {
   EXPECT_EQ(world.set_cursor_y, world.client.top + 0);
   EXPECT_EQ(host_state.mouse_x, 5000);
   EXPECT_EQ(host_state.mouse_y, -3);
-  EXPECT_EQ(world.set_cursor_posts, 0);
+  EXPECT_EQ(world.show_cursor_calls, 0);
   EXPECT_FALSE(world.clipped);
   window_host.flags = SCREEN_FULLSCREEN;  // no client-to-screen conversion
   host_place_mouse(10, 20, -1, -1);
@@ -36,14 +36,14 @@ TEST_F(HostOperations, PlaceMouseWithNegativeXOnlyChangesVisibilityAndClip) {
   host_place_mouse(-1, -1, 0, -1);
   EXPECT_EQ(world.set_cursor_x, -1);
   EXPECT_EQ(host_state.cursor_visible, 0);
-  EXPECT_EQ(world.set_cursor_posts, 1);
+  EXPECT_EQ(world.show_cursor_calls, 1);
   host_place_mouse(-1, -1, 0, 1);  // unchanged visibility: no new set-cursor message
-  EXPECT_EQ(world.set_cursor_posts, 1);
+  EXPECT_EQ(world.show_cursor_calls, 1);
   EXPECT_EQ(window_host.mouse_clip, 1);
   EXPECT_TRUE(world.clipped);
   EXPECT_EQ(world.clip_rect.right, world.client.right);
   host_place_mouse(-1, -1, 1, 0);
-  EXPECT_EQ(world.set_cursor_posts, 2);
+  EXPECT_EQ(world.show_cursor_calls, 2);
   EXPECT_EQ(window_host.mouse_clip, 0);
   EXPECT_FALSE(world.clipped);
 }

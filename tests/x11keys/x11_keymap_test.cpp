@@ -50,21 +50,23 @@ struct WindowsKey {
   bool extended;
 };
 
-// The Windows key state and the message a press or release of `key` makes.
+// The Windows key state and the key event a press or release of `key` makes there.
 struct WindowsKeyboard {
   uint8_t state[256] = {};
-  HostMessage message(const WindowsKey& key, bool down) {
+  WindowEvent event(const WindowsKey& key, bool down) {
     bool was_down = state[key.vk] & 0x80;
     state[key.vk] = down ? 0x80 : 0;
     if (key.vk == 0x10) state[key.scan == 54 ? 0xA1 : 0xA0] = state[key.vk];
     if (key.vk == 0x11) state[key.extended ? 0xA3 : 0xA2] = state[key.vk];
     if (key.vk == 0x12) state[key.extended ? 0xA5 : 0xA4] = state[key.vk];
-    bool alt = state[0x12] & 0x80, ctrl = state[0x11] & 0x80;
-    bool system = (alt && !ctrl) || key.vk == 0x79 || key.vk == 0x12;
-    uint64_t bits = 1 | (uint64_t{key.scan} << 16) | (key.extended ? 1ull << 24 : 0) | (alt ? 1ull << 29 : 0);
-    if (!down || was_down) bits |= 1ull << 30;
-    int32_t kind = down ? (system ? HM_SYSTEM_KEY_DOWN : HM_KEY_DOWN) : (system ? HM_SYSTEM_KEY_UP : HM_KEY_UP);
-    return HostMessage{kind, key.vk, static_cast<int64_t>(bits)};
+    bool shift = state[0x10] & 0x80, alt = state[0x12] & 0x80, ctrl = state[0x11] & 0x80;
+    uint32_t modifiers = (shift ? KEYMOD_SHIFT : 0) | (ctrl ? KEYMOD_CTRL : 0) | (alt ? KEYMOD_ALT : 0) |
+                         ((state[0xA3] & 0x80) ? KEYMOD_RIGHT_CTRL : 0) | ((state[0xA5] & 0x80) ? KEYMOD_RIGHT_ALT : 0);
+    WindowEvent e{};
+    e.kind = !down ? WE_KEY_UP : was_down ? WE_KEY_REPEAT : WE_KEY_DOWN;
+    e.key = KeyEventData{key.vk, key.scan, key.extended, (alt && !ctrl) || key.vk == 0x79 || key.vk == 0x12,
+                         modifiers, 1, windows_char(key.vk, shift, ctrl, alt)};
+    return e;
   }
 };
 
@@ -144,26 +146,10 @@ PhysicalKey physical_key(uint32_t scan, uint32_t vk) {
 
 // ---- The window procedure, fed from either side ----
 
-struct Feed {
-  const uint8_t* state;
-  uint8_t typed;
-  bool dead;
-};
-Feed feed;
-
 const WindowSystem& test_system() {
-  static WindowSystem s = [] {
+  static const WindowSystem s = [] {
     WindowSystem t{};
-    t.get_cursor_pos = [](int32_t*, int32_t*) { return false; };
-    t.client_rect_on_screen = [](void*, ScreenRect*) { return false; };
-    t.keyboard_state = [](uint8_t state[256]) { std::memcpy(state, feed.state, 256); };
-    t.vk_to_char = [](uint32_t vk) {
-      return feed.dead ? -1 : static_cast<int32_t>(platform::virtual_key_char(vk));
-    };
-    t.to_ascii = [](uint32_t, uint32_t, const uint8_t*, uint8_t out[2]) {
-      out[0] = feed.typed;
-      return feed.typed ? 1 : 0;
-    };
+    t.pointer_in_client = [](void*) { return false; };
     return t;
   }();
   return s;
@@ -175,9 +161,13 @@ std::vector<int32_t> drain_keys() {
   return keys;
 }
 
-void deliver(const HostMessage& m, const uint8_t* state, uint8_t typed, bool dead = false) {
-  feed = Feed{state, typed, dead};
-  handle_window_message(nullptr, m);
+void deliver(const WindowEvent& event) { handle_window_event(nullptr, event); }
+
+WindowEvent character_event(uint8_t c) {
+  WindowEvent e{};
+  e.kind = WE_CHARACTER;
+  e.character = CharacterEventData{c, 1};
+  return e;
 }
 
 enum Modifier { PLAIN, SHIFT, CTRL, ALT };
@@ -189,11 +179,10 @@ const PhysicalKey MODIFIER_KEYS[] = {{0, {}}, {50, {0x10, 42, false}}, {37, {0x1
 std::vector<int32_t> windows_codes(const WindowsKey& key, Modifier mod) {
   WindowsKeyboard kb;
   auto press = [&](const WindowsKey& k, bool down) {
-    HostMessage m = kb.message(k, down);
-    bool shift = kb.state[0x10] & 0x80, ctrl = kb.state[0x11] & 0x80, alt = kb.state[0x12] & 0x80;
-    uint8_t typed = windows_char(k.vk, shift, ctrl, alt);
-    deliver(m, kb.state, typed);
-    if (down && m.kind == HM_KEY_DOWN && typed) deliver(HostMessage{HM_CHARACTER, typed, 1}, kb.state, typed);
+    WindowEvent e = kb.event(k, down);
+    deliver(e);
+    // Windows makes a character message of a plain key down that types one.
+    if (down && !e.key.system && e.key.character) deliver(character_event(e.key.character));
   };
   if (mod != PLAIN) press(MODIFIER_KEYS[mod].windows, true);
   press(key, true);
@@ -208,14 +197,11 @@ std::vector<int32_t> x11_codes(uint32_t keycode, Modifier mod, WindowsKey* seen 
   auto press = [&](uint32_t code, bool down) {
     XKeysyms syms = us_keysyms(code);
     bool shift = kb.vk[0x10] & 0x80;
-    X11KeyMessages out = x11_key_event(&kb, X11Key{code, syms.plain, shift ? syms.shifted : syms.plain}, down);
+    X11KeyEvents out = x11_key_event(&kb, X11Key{code, syms.plain, shift ? syms.shifted : syms.plain}, down);
     if (!out.valid) return;
-    if (seen && code == keycode && down) {
-      const uint64_t bits = static_cast<uint64_t>(out.key.lparam);
-      *seen = WindowsKey{static_cast<uint32_t>(out.key.wparam), uint32_t((bits >> 16) & 0xFF), ((bits >> 24) & 1) != 0};
-    }
-    deliver(out.key, kb.vk, out.typed, out.dead);
-    if (out.has_character) deliver(out.character, kb.vk, out.typed);
+    if (seen && code == keycode && down) *seen = WindowsKey{out.key.key.virtual_key, out.key.key.scancode, out.key.key.extended};
+    deliver(out.key);
+    if (out.has_character) deliver(out.character);
   };
   if (mod != PLAIN) press(MODIFIER_KEYS[mod].keycode, true);
   press(keycode, true);
@@ -310,27 +296,27 @@ TEST(X11Keymap, AltGrTypesTheThirdLevelAndCountsAsCtrlAlt) {
   x11_key_event(&kb, X11Key{108, 0xFE03, 0xFE03}, true);  // ISO_Level3_Shift
   EXPECT_TRUE(kb.vk[0xA2] & 0x80);
   EXPECT_TRUE(kb.vk[0xA5] & 0x80);
-  X11KeyMessages q = x11_key_event(&kb, X11Key{24, 'q', '@'}, true);
-  EXPECT_EQ(q.key.kind, HM_KEY_DOWN);  // not a system key
+  X11KeyEvents q = x11_key_event(&kb, X11Key{24, 'q', '@'}, true);
+  EXPECT_FALSE(q.key.key.system);
   ASSERT_TRUE(q.has_character);
-  EXPECT_EQ(q.character.wparam, uint64_t{'@'});
+  EXPECT_EQ(q.character.character.character, uint32_t{'@'});
   x11_key_event(&kb, X11Key{108, 0xFE03, 0xFE03}, false);
   EXPECT_FALSE(kb.vk[0x11] & 0x80);
   EXPECT_FALSE(kb.vk[0x12] & 0x80);
 }
 
-TEST(X11Keymap, DeadKeysTypeNothingAndRepeatsSetThePreviousStateBit) {
+TEST(X11Keymap, DeadKeysTypeNothingAndPressesOfAHeldKeyRepeat) {
   X11KeyboardState kb{};
-  X11KeyMessages dead = x11_key_event(&kb, X11Key{21, 0xFE51, 0xFE51}, true);  // dead_acute
-  EXPECT_TRUE(dead.dead);
+  X11KeyEvents dead = x11_key_event(&kb, X11Key{21, 0xFE51, 0xFE51}, true);  // dead_acute
+  EXPECT_EQ(dead.key.key.character, 0);
   EXPECT_FALSE(dead.has_character);
-  X11KeyMessages a = x11_key_event(&kb, X11Key{38, 'a', 'a'}, true);
-  EXPECT_FALSE(static_cast<uint64_t>(a.key.lparam) >> 30 & 1);
+  X11KeyEvents a = x11_key_event(&kb, X11Key{38, 'a', 'a'}, true);
+  EXPECT_EQ(a.key.kind, WE_KEY_DOWN);
   a = x11_key_event(&kb, X11Key{38, 'a', 'a'}, true);
-  EXPECT_TRUE(static_cast<uint64_t>(a.key.lparam) >> 30 & 1);
+  EXPECT_EQ(a.key.kind, WE_KEY_REPEAT);
   x11_clear_keyboard(&kb);
   a = x11_key_event(&kb, X11Key{38, 'a', 'a'}, true);
-  EXPECT_FALSE(static_cast<uint64_t>(a.key.lparam) >> 30 & 1);
+  EXPECT_EQ(a.key.kind, WE_KEY_DOWN);
 }
 
 }  // namespace

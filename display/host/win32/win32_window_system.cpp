@@ -1,6 +1,8 @@
-// The window host's window-system table over user32.
+// The window host's window-system table over user32, and the window procedure that
+// hands the host its messages as typed events.
 #include <windows.h>
 
+#include "display/host/win32/win32_events.h"
 #include "display/host/win32/win32_host.h"
 #include "display/host/window_host.h"
 #include "display/host/window_procedure.h"
@@ -18,8 +20,8 @@ constexpr DWORD MONITOR_NEAREST = 2;
 
 MonitorFromPointFn monitor_from_point_fn;
 MonitorFromWindowFn monitor_from_window_fn;
-TrackMouseEventFn track_mouse_event_fn;
-PAINTSTRUCT paint_struct;  // the window thread paints one message at a time
+TrackMouseEventFn track_mouse_event_fn;  // null: the leave watch below stands in
+UINT mouse_enter_message;
 
 void* module_function(const char* module, const char* name) {
   HMODULE handle = GetModuleHandleA(module);
@@ -42,8 +44,6 @@ void* monitor_from_cursor() {
 }
 
 void* monitor_from_window(void* window) { return monitor_from_window_fn(hwnd(window), MONITOR_NEAREST); }
-
-uint32_t register_mouse_enter_message() { return RegisterWindowMessageA("ZV WM_MOUSEENTER emulation"); }
 
 int32_t screensaver_active() {
   BOOL active = FALSE;
@@ -78,26 +78,50 @@ void register_class(WindowHost* host) {
 
 void unregister_class(WindowHost* host) { UnregisterClassA(host->class_name, static_cast<HINSTANCE>(host->instance)); }
 
-bool track_mouse_leave(void* window) {
-  TRACKMOUSEEVENT request{};
-  request.cbSize = sizeof request;
-  request.dwFlags = TME_LEAVE;
-  request.hwndTrack = hwnd(window);
-  return track_mouse_event_fn(&request) != FALSE;
+// The mouse-leave watch for systems without leave tracking: a 100 ms timer looks
+// whether the cursor is still over the window and posts the leave message once it is not.
+constexpr UINT_PTR LEAVE_WATCH_TIMER = 2;
+constexpr UINT LEAVE_WATCH_MS = 100;
+
+bool cursor_in_client(HWND window, POINT* cursor) {
+  RECT client{};
+  if (!GetCursorPos(cursor) || !GetClientRect(window, &client)) return false;
+  MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&client), 2);
+  return PtInRect(&client, *cursor) != FALSE;
 }
 
-bool get_cursor_pos(int32_t* x, int32_t* y) {
-  POINT p{};
-  if (!GetCursorPos(&p)) return false;
-  *x = p.x;
-  *y = p.y;
-  return true;
+bool pointer_in_client(void* window) {
+  POINT cursor{};
+  return cursor_in_client(hwnd(window), &cursor);
+}
+
+void track_pointer_leave(void* window) {
+  if (track_mouse_event_fn) {
+    TRACKMOUSEEVENT request{};
+    request.cbSize = sizeof request;
+    request.dwFlags = TME_LEAVE;
+    request.hwndTrack = hwnd(window);
+    track_mouse_event_fn(&request);
+  } else if (window) {
+    SetTimer(hwnd(window), LEAVE_WATCH_TIMER, LEAVE_WATCH_MS, nullptr);
+  }
+}
+
+void cancel_pointer_leave(void* window) {
+  if (!track_mouse_event_fn) KillTimer(hwnd(window), LEAVE_WATCH_TIMER);
+}
+
+void leave_watch_tick(HWND window) {
+  POINT cursor{};
+  if (cursor_in_client(window, &cursor) && WindowFromPoint(cursor) == window) return;
+  KillTimer(window, LEAVE_WATCH_TIMER);
+  PostMessageA(window, WM_MOUSELEAVE, 0, 0);
 }
 
 void set_cursor_pos(int32_t x, int32_t y) { SetCursorPos(x, y); }
-void set_cursor_shape(bool visible) { SetCursor(visible ? LoadCursorA(nullptr, IDC_ARROW) : nullptr); }
 
-void post_set_cursor(void* window) {
+// The set-cursor message then shows the arrow or no cursor.
+void show_cursor(void* window) {
   PostMessageA(hwnd(window), WM_SETCURSOR, reinterpret_cast<WPARAM>(window), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
 }
 
@@ -139,134 +163,84 @@ void move_window(void* window, int32_t x, int32_t y) {
   SetWindowPos(hwnd(window), nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_ASYNCWINDOWPOS);
 }
 
-void* window_from_point(int32_t x, int32_t y) { return WindowFromPoint(POINT{x, y}); }
 void capture_mouse(void* window) { SetCapture(hwnd(window)); }
 void release_capture() { ReleaseCapture(); }
 bool has_capture(void* window) { return GetCapture() == hwnd(window); }
-void set_timer(void* window, uint32_t id, uint32_t period_ms) { SetTimer(hwnd(window), id, period_ms, nullptr); }
-void kill_timer(void* window, uint32_t id) { KillTimer(hwnd(window), id); }
-void post_mouse_leave(void* window) { PostMessageA(hwnd(window), WM_MOUSELEAVE, 0, 0); }
 
 void keyboard_state(uint8_t state[256]) {
   if (!GetKeyboardState(state)) ZeroMemory(state, 256);
 }
 
-int32_t vk_to_char(uint32_t virtual_key) { return static_cast<int32_t>(MapVirtualKeyA(virtual_key, MAPVK_VK_TO_CHAR)); }
+bool is_key_message(UINT message) { return message == WM_KEYDOWN || message == WM_KEYUP || message == WM_SYSKEYDOWN; }
 
-int32_t to_ascii(uint32_t virtual_key, uint32_t scan_code, const uint8_t state[256], uint8_t out[2]) {
+// The one character a key types with the whole keyboard state; a dead key types none by
+// itself and is not translated (that would use up its accent).
+uint8_t typed_character(UINT virtual_key, UINT scan_code, const uint8_t state[256]) {
+  if (static_cast<int32_t>(MapVirtualKeyA(virtual_key, MAPVK_VK_TO_CHAR)) < 0) return 0;
   WORD characters = 0;
-  int result = ToAscii(virtual_key, scan_code, state, &characters, 0);
-  out[0] = static_cast<uint8_t>(characters & 0xFF);
-  out[1] = static_cast<uint8_t>(characters >> 8);
-  return result;
-}
-
-void begin_paint(void* window) { BeginPaint(hwnd(window), &paint_struct); }
-void end_paint(void* window) { EndPaint(hwnd(window), &paint_struct); }
-
-int32_t button_bit(UINT message, WPARAM wparam) {
-  switch (message) {
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-    case WM_LBUTTONUP:
-      return BUTTON_LEFT;
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONDBLCLK:
-    case WM_RBUTTONUP:
-      return BUTTON_RIGHT;
-    case WM_MBUTTONDOWN:
-    case WM_MBUTTONDBLCLK:
-    case WM_MBUTTONUP:
-      return BUTTON_MIDDLE;
-    default:
-      return HIWORD(wparam) == XBUTTON2 ? BUTTON_EXTRA2 : BUTTON_EXTRA1;
-  }
-}
-
-// The platform-neutral form of a message; HM_OTHER for anything the host leaves alone.
-HostMessage translate_message(UINT message, WPARAM wparam, LPARAM lparam) {
-  HostMessage m{HM_OTHER, wparam, lparam};
-  switch (message) {
-    case WM_KEYDOWN: m.kind = HM_KEY_DOWN; break;
-    case WM_KEYUP: m.kind = HM_KEY_UP; break;
-    case WM_SYSKEYDOWN: m.kind = HM_SYSTEM_KEY_DOWN; break;
-    case WM_CHAR: m.kind = HM_CHARACTER; break;
-    case WM_MOUSEMOVE: m.kind = HM_MOUSE_MOVE; break;
-    case WM_LBUTTONDOWN: case WM_RBUTTONDOWN: case WM_MBUTTONDOWN: case WM_XBUTTONDOWN:
-      m.kind = HM_BUTTON_DOWN;
-      m.wparam = button_bit(message, wparam);
-      break;
-    case WM_LBUTTONDBLCLK: case WM_RBUTTONDBLCLK: case WM_MBUTTONDBLCLK: case WM_XBUTTONDBLCLK:
-      m.kind = HM_BUTTON_DOUBLE;
-      m.wparam = button_bit(message, wparam);
-      break;
-    case WM_LBUTTONUP: case WM_RBUTTONUP: case WM_MBUTTONUP: case WM_XBUTTONUP:
-      m.kind = HM_BUTTON_UP;
-      m.wparam = button_bit(message, wparam);
-      break;
-    case WM_MOUSEWHEEL: m.kind = HM_WHEEL; break;
-    case WM_MOUSEHWHEEL: m.kind = HM_HWHEEL; break;
-    case WM_MOUSELEAVE: m.kind = HM_MOUSE_LEAVE; break;
-    case WM_SETCURSOR: m.kind = HM_SET_CURSOR; break;
-    case WM_ACTIVATE: m.kind = HM_ACTIVATE; break;
-    case WM_CLOSE: m.kind = HM_CLOSE; break;
-    case WM_PAINT: m.kind = HM_PAINT; break;
-    case WM_DISPLAYCHANGE: m.kind = HM_DISPLAY_CHANGE; break;
-    case WM_MOVING: m.kind = HM_MOVING; break;
-    case WM_SIZE: m.kind = HM_SIZE; break;
-    case WM_TIMER: m.kind = HM_TIMER; break;
-    default:
-      if (message != 0 && message == host_state.mouse_enter_message) m.kind = HM_MOUSE_ENTER;
-      break;
-  }
-  return m;
+  if (ToAscii(virtual_key, scan_code, state, &characters, 0) != 1) return 0;
+  return static_cast<uint8_t>(characters & 0xFF);
 }
 
 LRESULT CALLBACK host_window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  HostMessage m = translate_message(message, wparam, lparam);
-  if (m.kind == HM_OTHER) return DefWindowProcA(window, message, wparam, lparam);
-  HostResult result = handle_window_message(window, m);
-  if (result.call_default) return DefWindowProcA(window, message, wparam, lparam);
-  return static_cast<LRESULT>(result.value);
+  if (message == WM_SETCURSOR) {
+    host_state.cursor_in_client = pointer_in_client(window);
+    SetCursor(host_cursor_shown() ? LoadCursorA(nullptr, IDC_ARROW) : nullptr);
+    return TRUE;
+  }
+  if (message == WM_TIMER && wparam == LEAVE_WATCH_TIMER && !track_mouse_event_fn) leave_watch_tick(window);
+  uint8_t keyboard[256] = {};
+  Win32MessageContext context{};
+  context.os_version = window_host.os_version;
+  context.mouse_enter_message = mouse_enter_message;
+  if (is_key_message(message)) {
+    keyboard_state(keyboard);
+    context.keyboard = keyboard;
+    context.typed = typed_character(static_cast<UINT>(wparam & 0xFFFF), static_cast<UINT>((lparam >> 16) & 0xFF), keyboard);
+  } else if (message == WM_MOUSEMOVE) {
+    POINT cursor{};
+    context.cursor_known = GetCursorPos(&cursor) != FALSE;
+    context.cursor_x = cursor.x;
+    context.cursor_y = cursor.y;
+  }
+  const WindowEvent event = win32_window_event(message, wparam, lparam, context);
+  if (event.kind == WE_NONE) return DefWindowProcA(window, message, wparam, lparam);
+  PAINTSTRUCT paint{};
+  if (message == WM_PAINT) BeginPaint(window, &paint);
+  const bool call_default = handle_window_event(window, event);
+  if (message == WM_PAINT) EndPaint(window, &paint);
+  return call_default ? DefWindowProcA(window, message, wparam, lparam) : 0;
 }
 
 WindowSystem make_table() {
   monitor_from_point_fn = reinterpret_cast<MonitorFromPointFn>(module_function("USER32", "MonitorFromPoint"));
   monitor_from_window_fn = reinterpret_cast<MonitorFromWindowFn>(module_function("USER32", "MonitorFromWindow"));
   track_mouse_event_fn = reinterpret_cast<TrackMouseEventFn>(user32_function("TrackMouseEvent"));
-  WindowSystem s{};
-  s.os_version = os_version;
-  s.monitor_from_cursor = monitor_from_point_fn ? monitor_from_cursor : nullptr;
-  s.monitor_from_window = monitor_from_window_fn ? monitor_from_window : nullptr;
-  s.register_mouse_enter_message = register_mouse_enter_message;
-  s.screensaver_active = screensaver_active;
-  s.set_screensaver_active = set_screensaver_active;
-  s.register_class = register_class;
-  s.unregister_class = unregister_class;
-  s.track_mouse_leave = track_mouse_event_fn ? track_mouse_leave : nullptr;
-  s.get_cursor_pos = get_cursor_pos;
-  s.set_cursor_pos = set_cursor_pos;
-  s.set_cursor_shape = set_cursor_shape;
-  s.post_set_cursor = post_set_cursor;
-  s.clip_cursor = clip_cursor;
-  s.client_rect_on_screen = client_rect_on_screen;
-  s.client_to_screen = client_to_screen;
-  s.window_rect = window_rect;
-  s.set_window_text = set_window_text;
-  s.move_window = move_window;
-  s.window_from_point = window_from_point;
-  s.capture_mouse = capture_mouse;
-  s.release_capture = release_capture;
-  s.has_capture = has_capture;
-  s.set_timer = set_timer;
-  s.kill_timer = kill_timer;
-  s.post_mouse_leave = post_mouse_leave;
-  s.keyboard_state = keyboard_state;
-  s.vk_to_char = vk_to_char;
-  s.to_ascii = to_ascii;
-  s.begin_paint = begin_paint;
-  s.end_paint = end_paint;
-  return s;
+  mouse_enter_message = RegisterWindowMessageA("ZV WM_MOUSEENTER emulation");
+  return WindowSystem{
+      .os_version = os_version,
+      .monitor_from_cursor = monitor_from_point_fn ? monitor_from_cursor : nullptr,
+      .monitor_from_window = monitor_from_window_fn ? monitor_from_window : nullptr,
+      .screensaver_active = screensaver_active,
+      .set_screensaver_active = set_screensaver_active,
+      .register_class = register_class,
+      .unregister_class = unregister_class,
+      .pointer_in_client = pointer_in_client,
+      .track_pointer_leave = track_pointer_leave,
+      .cancel_pointer_leave = cancel_pointer_leave,
+      .set_cursor_pos = set_cursor_pos,
+      .client_to_screen = client_to_screen,
+      .show_cursor = show_cursor,
+      .clip_cursor = clip_cursor,
+      .client_rect_on_screen = client_rect_on_screen,
+      .capture_mouse = capture_mouse,
+      .release_capture = release_capture,
+      .has_capture = has_capture,
+      .window_rect = window_rect,
+      .set_window_text = set_window_text,
+      .move_window = move_window,
+      .keyboard_state = keyboard_state,
+  };
 }
 
 }  // namespace

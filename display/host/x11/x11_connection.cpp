@@ -37,9 +37,6 @@ void intern_atoms() {
   a.net_wm_state_hidden = atom("_NET_WM_STATE_HIDDEN");
   a.motif_wm_hints = atom("_MOTIF_WM_HINTS");
   a.utf8_string = atom("UTF8_STRING");
-  a.set_cursor = atom("ZV_SET_CURSOR");
-  a.mouse_leave = atom("ZV_MOUSE_LEAVE");
-  a.mouse_enter = atom("ZV WM_MOUSEENTER emulation");
 }
 
 }  // namespace

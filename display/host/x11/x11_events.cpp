@@ -1,4 +1,4 @@
-// The message pump: X events of the host's window become the window procedure's messages.
+// The event pump: X events of the host's window become the host's typed window events.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -9,7 +9,6 @@
 #include "display/host/window_procedure.h"
 #include "display/host/x11/x11_host.h"
 #include "input/keys.h"
-#include "platform/platform.h"
 
 namespace zv {
 
@@ -19,20 +18,31 @@ X11InputState input;
 
 constexpr uint32_t DOUBLE_CLICK_MS = 500;
 constexpr int32_t DOUBLE_CLICK_DISTANCE = 4;
-constexpr uint64_t ACTIVE_STATE = 1;
-constexpr uint64_t MINIMISED = 1ull << 16;
 
-void send(const HostMessage& message) { handle_window_message(window_host.window, message); }
+void send(const WindowEvent& event) { handle_window_event(window_host.window, event); }
 
-// Client coordinates as the procedure takes them: picture x in bits 0-15, y in 16-31.
-int64_t picture_point(const X11Window& w, int32_t x, int32_t y) {
-  int32_t px = x11_picture_coordinate(x, w.place.view_x, w.place.scale, w.width);
-  int32_t py = x11_picture_coordinate(y, w.place.view_y, w.place.scale, w.height);
-  return static_cast<int64_t>((static_cast<uint32_t>(py) << 16) | (static_cast<uint32_t>(px) & 0xFFFF));
+void send(int32_t kind) {
+  WindowEvent event{};
+  event.kind = kind;
+  send(event);
+}
+
+// A point of the frame on the picture, whose pixels the view shows scaled.
+void to_picture(const X11Window& w, int32_t x, int32_t y, int32_t* px, int32_t* py) {
+  *px = x11_picture_coordinate(x, w.place.view_x, w.place.scale, w.width);
+  *py = x11_picture_coordinate(y, w.place.view_y, w.place.scale, w.height);
+}
+
+void pointer_moved(const X11Window& w, int32_t x, int32_t y, int32_t x_root, int32_t y_root) {
+  WindowEvent event{};
+  event.kind = WE_POINTER_MOVE;
+  event.pointer = PointerEventData{.x = 0, .y = 0, .screen_x = x_root, .screen_y = y_root, .screen_known = true};
+  to_picture(w, x, y, &event.pointer.x, &event.pointer.y);
+  send(event);
 }
 
 void key_event(XKeyEvent* event, bool down) {
-  // The layout's symbol without Ctrl and Alt: those are applied the Windows way.
+  // The layout's symbol without Ctrl and Alt: the host applies those itself.
   XKeyEvent plain = *event;
   plain.state &= ~static_cast<unsigned>(ControlMask | Mod1Mask);
   char text[8];
@@ -40,14 +50,10 @@ void key_event(XKeyEvent* event, bool down) {
   XLookupString(&plain, text, sizeof text, &keysym, nullptr);
   KeySym base = XLookupKeysym(event, 0);
   X11Key key{event->keycode, static_cast<uint32_t>(base), static_cast<uint32_t>(keysym)};
-  X11KeyMessages out = x11_key_event(&input.keyboard, key, down);
+  X11KeyEvents out = x11_key_event(&input.keyboard, key, down);
   if (!out.valid) return;
-  input.typed = out.typed;
-  input.dead_key = out.dead;
   send(out.key);
   if (out.has_character) send(out.character);
-  input.typed = 0;
-  input.dead_key = false;
 }
 
 int32_t button_bit(unsigned int button) {
@@ -76,26 +82,31 @@ bool is_double_click(const XButtonEvent& event, int32_t bit) {
 
 // Buttons 4 and 5 turn the wheel, 6 and 7 the horizontal wheel; they have no release.
 void button_event(const X11Window& w, const XButtonEvent& event, bool down) {
-  send(HostMessage{HM_MOUSE_MOVE, 0, picture_point(w, event.x, event.y)});
+  pointer_moved(w, event.x, event.y, event.x_root, event.y_root);
+  WindowEvent out{};
   if (event.button >= 4 && event.button <= 7) {
     if (!down) return;
-    bool away_or_right = event.button == 4 || event.button == 7;
-    int32_t kind = event.button <= 5 ? HM_WHEEL : HM_HWHEEL;
-    send(HostMessage{kind, static_cast<uint64_t>(static_cast<uint32_t>(away_or_right ? 120 : -120)), 0});
+    out.kind = event.button <= 5 ? WE_WHEEL : WE_HWHEEL;
+    out.wheel = WheelEventData{event.button == 4 || event.button == 7 ? 1 : -1};
+    send(out);
     return;
   }
-  int32_t bit = button_bit(event.button);
+  const int32_t bit = button_bit(event.button);
   if (bit == 0) return;
-  int32_t kind = !down ? HM_BUTTON_UP : is_double_click(event, bit) ? HM_BUTTON_DOUBLE : HM_BUTTON_DOWN;
-  send(HostMessage{kind, static_cast<uint64_t>(bit), 0});
+  out.kind = !down ? WE_BUTTON_UP : is_double_click(event, bit) ? WE_BUTTON_DOUBLE : WE_BUTTON_DOWN;
+  out.button = ButtonEventData{bit};
+  send(out);
 }
 
 void activate(bool active, bool minimised) {
   if (!active) x11_clear_keyboard(&input.keyboard);
-  send(HostMessage{HM_ACTIVATE, (active ? ACTIVE_STATE : 0) | (minimised ? MINIMISED : 0), 0});
+  WindowEvent event{};
+  event.kind = WE_ACTIVATE;
+  event.activate = ActivateEventData{active, minimised};
+  send(event);
 }
 
-// A window manager maximising the window asks for full screen, hiding it minimises it.
+// A window manager maximising the window asks for full screen.
 void window_state_changed(const X11Connection& c, const X11Window& w) {
   Atom type = None;
   int format = 0;
@@ -112,22 +123,7 @@ void window_state_changed(const X11Connection& c, const X11Window& w) {
     vertical |= states[i] == c.atoms.net_wm_state_maximized_vert;
   }
   XFree(data);
-  if (horizontal && vertical && !(window_host.flags & SCREEN_FULLSCREEN)) {
-    send(HostMessage{HM_SIZE, SIZE_KIND_MAXIMISED, 0});
-  }
-}
-
-void client_message(const X11Connection& c, const XClientMessageEvent& event) {
-  const X11Atoms& a = c.atoms;
-  if (event.message_type == a.wm_protocols && static_cast<Atom>(event.data.l[0]) == a.wm_delete_window) {
-    send(HostMessage{HM_CLOSE, 0, 0});
-  } else if (event.message_type == a.set_cursor) {
-    send(HostMessage{HM_SET_CURSOR, 0, 0});
-  } else if (event.message_type == a.mouse_leave) {
-    send(HostMessage{HM_MOUSE_LEAVE, 0, 0});
-  } else if (event.message_type == a.mouse_enter) {
-    send(HostMessage{HM_MOUSE_ENTER, 0, 0});
-  }
+  if (horizontal && vertical && !(window_host.flags & SCREEN_FULLSCREEN)) send(WE_MAXIMISED);
 }
 
 bool crossing_counts(const XCrossingEvent& event) {
@@ -146,21 +142,21 @@ void dispatch(const X11Connection& c, X11Window& w, XEvent& event) {
       key_event(&event.xkey, event.type == KeyPress);
       break;
     case MotionNotify:
-      send(HostMessage{HM_MOUSE_MOVE, 0, picture_point(w, event.xmotion.x, event.xmotion.y)});
+      pointer_moved(w, event.xmotion.x, event.xmotion.y, event.xmotion.x_root, event.xmotion.y_root);
       break;
     case ButtonPress:
     case ButtonRelease:
       button_event(w, event.xbutton, event.type == ButtonPress);
       break;
     case EnterNotify:
+      // The position comes with the crossing; the host's first sight of the pointer is its enter.
       if (!crossing_counts(event.xcrossing)) break;
-      send(HostMessage{HM_SET_CURSOR, 0, 0});
-      send(HostMessage{HM_MOUSE_MOVE, 0, picture_point(w, event.xcrossing.x, event.xcrossing.y)});
+      pointer_moved(w, event.xcrossing.x, event.xcrossing.y, event.xcrossing.x_root, event.xcrossing.y_root);
       break;
     case LeaveNotify:
       if (!crossing_counts(event.xcrossing) || !input.leave_requested) break;
       input.leave_requested = false;
-      send(HostMessage{HM_MOUSE_LEAVE, 0, 0});
+      send(WE_POINTER_LEAVE);
       break;
     case FocusIn:
     case FocusOut:
@@ -170,13 +166,16 @@ void dispatch(const X11Connection& c, X11Window& w, XEvent& event) {
       if (event.xunmap.window == w.frame) activate(false, true);
       break;
     case Expose:
-      if (event.xexpose.window == w.view && event.xexpose.count == 0) send(HostMessage{HM_PAINT, 0, 0});
+      if (event.xexpose.window == w.view && event.xexpose.count == 0) send(WE_PAINT);
       break;
     case PropertyNotify:
       if (event.xproperty.atom == c.atoms.net_wm_state) window_state_changed(c, w);
       break;
     case ClientMessage:
-      client_message(c, event.xclient);
+      if (event.xclient.message_type == c.atoms.wm_protocols &&
+          static_cast<Atom>(event.xclient.data.l[0]) == c.atoms.wm_delete_window) {
+        send(WE_CLOSE);
+      }
       break;
     case ConfigureNotify:
       // A locker's window changed size: the driver places the picture again.
@@ -189,20 +188,11 @@ void dispatch(const X11Connection& c, X11Window& w, XEvent& event) {
       // Gone for good: ask the program to close, as the close button does.
       if (event.xdestroywindow.window == w.frame) {
         w.destroyed = true;
-        send(HostMessage{HM_CLOSE, 0, 0});
+        send(WE_CLOSE);
       }
       break;
     default:
       break;
-  }
-}
-
-void run_due_timers() {
-  const uint32_t now = platform::tick_count();
-  for (X11Timer& t : input.timers) {
-    if (t.id == 0 || static_cast<int32_t>(now - t.due) < 0) continue;
-    t.due = now + t.period_ms;
-    send(HostMessage{HM_TIMER, t.id, 0});
   }
 }
 
@@ -217,7 +207,7 @@ void pump_messages() {
     // Nothing will ever arrive again: the window is as good as closed, and every wait
     // of the program for a key ends as it would on the close button.
     if (X11Window* w = x11_host_window()) w->destroyed = true;
-    if (key_ring.read_index == key_ring.write_index) send(HostMessage{HM_CLOSE, 0, 0});
+    if (!key_waiting()) send(WE_CLOSE);
     return;
   }
   // The window is looked up again for each event: a switch re-creates it inside a dispatch.
@@ -231,7 +221,6 @@ void pump_messages() {
     }
     dispatch(*c, *w, event);
   }
-  if (x11_host_window()) run_due_timers();
 }
 
 void x11_prime_pointer() {
@@ -246,11 +235,17 @@ void x11_prime_pointer() {
   const int32_t fh = w->place.frame.bottom - w->place.frame.top;
   host_state.cursor_in_client = x >= 0 && y >= 0 && x < fw && y < fh;
   if (!host_state.cursor_in_client) return;
-  int64_t point = picture_point(*w, x, y);
-  host_state.mouse_x = static_cast<int32_t>(point & 0xFFFF);
-  host_state.mouse_y = static_cast<int32_t>((point >> 16) & 0xFFFF);
+  to_picture(*w, x, y, &host_state.mouse_x, &host_state.mouse_y);
   host_state.last_cursor_x = rx;
   host_state.last_cursor_y = ry;
+}
+
+void x11_held_keys(uint8_t key_state[128]) {
+  const X11Connection* c = x11_connection();
+  if (!c || !key_state) return;
+  char keymap[32] = {};
+  XQueryKeymap(c->display, keymap);
+  x11_key_state_from_keymap(reinterpret_cast<const uint8_t*>(keymap), key_state);
 }
 
 }  // namespace zv

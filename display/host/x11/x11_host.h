@@ -28,9 +28,6 @@ struct X11Atoms {
   Atom net_wm_state_hidden;
   Atom motif_wm_hints;
   Atom utf8_string;
-  Atom set_cursor;   // our own messages to ourselves
-  Atom mouse_leave;
-  Atom mouse_enter;  // the registered mouse-enter message
 };
 
 struct X11Connection {
@@ -122,24 +119,19 @@ void x11_prime_pointer();
 void pump_messages();
 
 // What the pump knows between events; the window system table answers from it.
-struct X11Timer {
-  uint32_t id;
-  uint32_t period_ms;
-  uint32_t due;  // tick count
-};
 struct X11InputState {
   X11KeyboardState keyboard;
-  uint8_t typed;        // the character of the key message being handled
-  bool dead_key;        // that key is a dead key
-  bool leave_requested; // the procedure asked to hear when the pointer leaves
+  bool leave_requested;  // the host waits for the pointer to leave
   bool captured;
-  X11Timer timers[4];   // id 0: free
   uint32_t last_click_time;  // for double clicks
   int32_t last_click_button;
   int32_t last_click_x;
   int32_t last_click_y;
 };
 X11InputState& x11_input();
+
+// The keys held now, by scan code as key_state keeps them, read from the server.
+void x11_held_keys(uint8_t key_state[128]);
 
 // X errors are recorded, never fatal. Returns and clears the last error code (0 none).
 int32_t x11_take_error();

@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "display/host/window_host.h"
-#include "display/host/window_procedure.h"
 #include "display/host/x11/x11_host.h"
 #include "platform/platform.h"
 
@@ -13,8 +12,6 @@ namespace zv {
 
 namespace {
 
-// Acts like a current Windows: wheel, horizontal wheel and extra buttons all exist.
-constexpr int32_t REPORTED_OS_VERSION = 0x0A00;
 constexpr long POINTER_EVENTS = ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask |
                                 LeaveWindowMask;
 
@@ -32,13 +29,6 @@ Display* display() {
 X11Window* live_window(void* window) {
   X11Window* w = static_cast<X11Window*>(window);
   return w && !w->destroyed && display() ? w : nullptr;
-}
-
-int32_t os_version() { return REPORTED_OS_VERSION; }
-
-uint32_t register_mouse_enter_message() {
-  const X11Connection* c = x11_connection();
-  return c ? static_cast<uint32_t>(c->atoms.mouse_enter) : 0;
 }
 
 // Inside a screen locker's window the server's screen saver is the locker's business.
@@ -69,33 +59,19 @@ void set_screensaver_active(int32_t active) {
   XFlush(d);
 }
 
-// X has no window classes: the class name goes to the window's WM_CLASS instead.
-void register_class(WindowHost* host) {
-  host->instance = nullptr;
-  host->window_class.window_procedure = reinterpret_cast<void*>(&handle_window_message);
-  host->window_class.instance = nullptr;
-  host->window_class.icon = nullptr;
-  host->window_class.cursor = nullptr;
-}
+// The host waits for the pointer to leave: the pump passes the next crossing on.
+void track_pointer_leave(void*) { x11_input().leave_requested = true; }
+void cancel_pointer_leave(void*) { x11_input().leave_requested = false; }
 
-void unregister_class(WindowHost*) {}
-
-// X reports every leave; the pump passes one on only after this request, as Windows does.
-bool track_mouse_leave(void*) {
-  x11_input().leave_requested = true;
-  return true;
-}
-
-bool get_cursor_pos(int32_t* x, int32_t* y) {
-  const X11Connection* c = x11_connection();
-  if (!c) return false;
+bool pointer_in_client(void* window) {
+  X11Window* w = live_window(window);
+  if (!w) return false;
   Window root, child;
-  int rx = 0, ry = 0, wx = 0, wy = 0;
+  int rx = 0, ry = 0, x = 0, y = 0;
   unsigned int mask = 0;
-  if (!XQueryPointer(c->display, c->root, &root, &child, &rx, &ry, &wx, &wy, &mask)) return false;
-  *x = rx;
-  *y = ry;
-  return true;
+  if (!XQueryPointer(display(), w->frame, &root, &child, &rx, &ry, &x, &y, &mask)) return false;
+  return x >= 0 && y >= 0 && x < w->place.frame.right - w->place.frame.left &&
+         y < w->place.frame.bottom - w->place.frame.top;
 }
 
 bool frame_origin(X11Window* w, int32_t* x, int32_t* y) {
@@ -127,29 +103,12 @@ void set_cursor_pos(int32_t x, int32_t y) {
   XFlush(c->display);
 }
 
-void set_cursor_shape(bool visible) {
-  X11Window* w = live_window(window_host.window);
+// The frame's cursor shows only over the frame, which is the client area.
+void show_cursor(void* window) {
+  X11Window* w = live_window(window);
   if (!w) return;
-  XDefineCursor(display(), w->frame, visible ? w->arrow_cursor : w->blank_cursor);
+  XDefineCursor(display(), w->frame, host_state.cursor_visible ? w->arrow_cursor : w->blank_cursor);
   XFlush(display());
-}
-
-void send_to_self(X11Window* w, Atom message) {
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = w->frame;
-  event.xclient.message_type = message;
-  event.xclient.format = 32;
-  XSendEvent(display(), w->frame, False, NoEventMask, &event);
-  XFlush(display());
-}
-
-void post_set_cursor(void* window) {
-  if (X11Window* w = live_window(window)) send_to_self(w, x11_connection()->atoms.set_cursor);
-}
-
-void post_mouse_leave(void* window) {
-  if (X11Window* w = live_window(window)) send_to_self(w, x11_connection()->atoms.mouse_leave);
 }
 
 // The pointer stays inside the frame while grabbed; events keep coming as before.
@@ -190,89 +149,42 @@ void move_window(void* window, int32_t x, int32_t y) {
   }
 }
 
-void* window_from_point(int32_t x, int32_t y) {
-  ScreenRect rect;
-  void* window = window_host.window;
-  return window && client_rect_on_screen(window, &rect) && rect_contains(rect, x, y) ? window : nullptr;
-}
-
 // The server grabs the pointer for the window while a button is down.
 void capture_mouse(void*) { x11_input().captured = true; }
 void release_capture() { x11_input().captured = false; }
 bool has_capture(void*) { return x11_input().captured; }
 
-void set_timer(void*, uint32_t id, uint32_t period_ms) {
-  X11Timer* free_slot = nullptr;
-  for (X11Timer& t : x11_input().timers) {
-    if (t.id == id) free_slot = &t;
-    if (!free_slot && t.id == 0) free_slot = &t;
-  }
-  if (free_slot) *free_slot = X11Timer{id, period_ms, platform::tick_count() + period_ms};
-}
-
-void kill_timer(void*, uint32_t id) {
-  for (X11Timer& t : x11_input().timers) {
-    if (t.id == id) t = X11Timer{};
-  }
-}
-
 void keyboard_state(uint8_t state[256]) { std::memcpy(state, x11_input().keyboard.vk, 256); }
-
-int32_t vk_to_char(uint32_t virtual_key) {
-  if (x11_input().dead_key) return -1;
-  return static_cast<int32_t>(platform::virtual_key_char(virtual_key));
-}
-
-// The character was worked out from the key's keysym when its event arrived.
-int32_t to_ascii(uint32_t, uint32_t, const uint8_t*, uint8_t out[2]) {
-  out[0] = x11_input().typed;
-  out[1] = 0;
-  return out[0] ? 1 : 0;
-}
-
-void begin_paint(void*) {}
-void end_paint(void*) {}
-
-WindowSystem make_table() {
-  WindowSystem s{};
-  s.os_version = os_version;
-  s.monitor_from_cursor = nullptr;
-  s.monitor_from_window = nullptr;
-  s.register_mouse_enter_message = register_mouse_enter_message;
-  s.screensaver_active = screensaver_active;
-  s.set_screensaver_active = set_screensaver_active;
-  s.register_class = register_class;
-  s.unregister_class = unregister_class;
-  s.track_mouse_leave = track_mouse_leave;
-  s.get_cursor_pos = get_cursor_pos;
-  s.set_cursor_pos = set_cursor_pos;
-  s.set_cursor_shape = set_cursor_shape;
-  s.post_set_cursor = post_set_cursor;
-  s.clip_cursor = clip_cursor;
-  s.client_rect_on_screen = client_rect_on_screen;
-  s.client_to_screen = client_to_screen;
-  s.window_rect = window_rect;
-  s.set_window_text = set_window_text;
-  s.move_window = move_window;
-  s.window_from_point = window_from_point;
-  s.capture_mouse = capture_mouse;
-  s.release_capture = release_capture;
-  s.has_capture = has_capture;
-  s.set_timer = set_timer;
-  s.kill_timer = kill_timer;
-  s.post_mouse_leave = post_mouse_leave;
-  s.keyboard_state = keyboard_state;
-  s.vk_to_char = vk_to_char;
-  s.to_ascii = to_ascii;
-  s.begin_paint = begin_paint;
-  s.end_paint = end_paint;
-  return s;
-}
 
 }  // namespace
 
+// X has no window classes (the class name goes to the window's WM_CLASS), no OS version
+// and no monitor handles.
 const WindowSystem* x11_window_system() {
-  static const WindowSystem table = make_table();
+  static constexpr WindowSystem table{
+      .os_version = nullptr,
+      .monitor_from_cursor = nullptr,
+      .monitor_from_window = nullptr,
+      .screensaver_active = screensaver_active,
+      .set_screensaver_active = set_screensaver_active,
+      .register_class = nullptr,
+      .unregister_class = nullptr,
+      .pointer_in_client = pointer_in_client,
+      .track_pointer_leave = track_pointer_leave,
+      .cancel_pointer_leave = cancel_pointer_leave,
+      .set_cursor_pos = set_cursor_pos,
+      .client_to_screen = client_to_screen,
+      .show_cursor = show_cursor,
+      .clip_cursor = clip_cursor,
+      .client_rect_on_screen = client_rect_on_screen,
+      .capture_mouse = capture_mouse,
+      .release_capture = release_capture,
+      .has_capture = has_capture,
+      .window_rect = window_rect,
+      .set_window_text = set_window_text,
+      .move_window = move_window,
+      .keyboard_state = keyboard_state,
+  };
   return &table;
 }
 
