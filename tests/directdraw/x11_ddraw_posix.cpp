@@ -1,42 +1,15 @@
-// The X side of the DirectX driver that needs no server: the keymap as a keyboard
-// device's key bytes, and the protocol requests a signal handler sends to bring the
-// desktop's mode back.
+// The X side of the DirectX driver that needs no server: the protocol requests a signal
+// handler sends to bring the desktop's mode back.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
 
 #include "display/directdraw/ddraw_rules.h"
-#include "display/directdraw/x11/x11_key_device.h"
 #include "display/directdraw/x11/x11_mode_guard.h"
 
 namespace zv {
 namespace {
-
-void press(uint8_t keymap[32], int keycode) { keymap[keycode >> 3] |= static_cast<uint8_t>(1u << (keycode & 7)); }
-
-TEST(X11DdrawKeyboard, KeymapBitsBecomeDeviceBytesWithExtendedKeysAbove128) {
-  uint8_t keymap[32] = {};
-  press(keymap, 9);    // Esc
-  press(keymap, 104);  // keypad Enter: Enter's scan code with the E0 prefix
-  press(keymap, 105);  // right Ctrl
-  press(keymap, 255);  // a keycode we do not map
-  uint8_t device[256];
-  std::memset(device, 0x55, sizeof device);
-  x11_key_device_state(keymap, device);
-  EXPECT_EQ(device[0x01], 0x80);
-  EXPECT_EQ(device[0x9C], 0x80);
-  EXPECT_EQ(device[0x9D], 0x80);
-  EXPECT_EQ(device[0x1C], 0);
-  int32_t down = 0;
-  for (uint8_t b : device) down += b != 0;
-  EXPECT_EQ(down, 3);
-  uint8_t keys[128] = {};
-  ddraw_fold_key_state(device, keys);
-  EXPECT_EQ(keys[0x1C], 1);  // keypad Enter counts as Enter
-  EXPECT_EQ(keys[0x1D], 1);  // right Ctrl as Ctrl
-  EXPECT_EQ(keys[0x01], 1);
-}
 
 template <class T>
 T at(const std::vector<uint8_t>& bytes, size_t offset) {

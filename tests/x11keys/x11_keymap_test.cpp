@@ -321,3 +321,25 @@ TEST(X11Keymap, DeadKeysTypeNothingAndPressesOfAHeldKeyRepeat) {
 
 }  // namespace
 }  // namespace zv
+
+namespace zv {
+namespace {
+
+TEST(X11Keymap, HeldKeysFromTheServersKeymapByScanCode) {
+  uint8_t keymap[32] = {};
+  for (int keycode : {9, 104, 105, 255}) {  // Esc, keypad Enter, right Ctrl, a keycode we do not map
+    keymap[keycode >> 3] |= static_cast<uint8_t>(1u << (keycode & 7));
+  }
+  uint8_t keys[128];
+  std::memset(keys, 7, sizeof keys);
+  x11_key_state_from_keymap(keymap, keys);
+  EXPECT_EQ(keys[0x01], 1);
+  EXPECT_EQ(keys[0x1C], 1);  // keypad Enter counts as Enter
+  EXPECT_EQ(keys[0x1D], 1);  // right Ctrl as Ctrl
+  int32_t held = 0;
+  for (uint8_t k : keys) held += k;
+  EXPECT_EQ(held, 3);
+}
+
+}  // namespace
+}  // namespace zv

@@ -15,7 +15,6 @@
 #include "display/blit/blit.h"
 #include "display/directdraw/ddraw_driver.h"
 #include "display/directdraw/ddraw_rules.h"
-#include "display/directdraw/x11/x11_key_device.h"
 #include "display/directdraw/x11/x11_mode_guard.h"
 #include "display/directdraw/x11/x11_mode_switch.h"
 #include "display/directdraw/x11/x11_vblank.h"
@@ -204,14 +203,7 @@ void update(GraphicsState* gs) {
     host_picture_shown();
   }
   if (gs->dirty) std::memset(gs->dirty, 0, static_cast<size_t>(window_host.height));
-  const X11Connection* c = x11_connection();
-  if (window_host.active && gs->key_state && c) {
-    char keymap[32] = {};
-    XQueryKeymap(c->display, keymap);
-    uint8_t device[256];
-    x11_key_device_state(reinterpret_cast<const uint8_t*>(keymap), device);
-    ddraw_fold_key_state(device, gs->key_state);
-  }
+  if (window_host.active && gs->key_state) x11_held_keys(gs->key_state);
 }
 
 void paint_hook() {
