@@ -5,7 +5,8 @@
 # on black, with no trace of the square that moved across it (the two buffers in turn
 # miss nothing); the other output black; a key and a pointer motion each reach the
 # window (the key with the virtual key, scan code and character it has on Windows); a
-# compositor that goes ends the program with 0 within 2 s; a window shows its title.
+# compositor that goes ends the program with 0 within 2 s; a window shows its title; the
+# message box answers a key.
 probe=$1
 inject=$2
 work=$3
@@ -116,7 +117,24 @@ if start_probe window window; then
   kill "$probe_pid"; wait "$probe_pid"
 fi
 
-# 4. The compositor goes.
+# 4. The test prompt as a Wayland window, answered No by its key.
+"$probe" box >"$work/box.out" 2>&1 &
+probe_pid=$!
+for _ in $(seq 1 50); do
+  swaymsg -t get_tree | grep -q '"app_id": "zvgfx"' && break
+  sleep 0.1
+done
+start_inject
+for _ in $(seq 1 20); do
+  grep -q '^answer' "$work/box.out" && break
+  echo 'tap 49' >&3  # N, again until the box has the keyboard
+  sleep 0.1
+done
+wait_end box 2
+stop_inject
+[ "$result" = "0 answer 7" ] || fail "message box: $result"
+
+# 5. The compositor goes.
 if start_probe lost; then
   kill -9 "$sway_pid"
   wait_end lost 2

@@ -1,4 +1,4 @@
-// window_probe [window]: the Wayland back-end's pieces on a real compositor. Shows a
+// window_probe [window | box]: the Wayland back-end's pieces on a real compositor. Shows a
 // 640 x 400 picture (blue, a white frame, a red square that moves for 30 frames and then
 // stops) full screen on the output the compositor chooses, scaled by a whole factor and
 // centred on black, the other outputs covered in black; or as a window. Prints
@@ -6,6 +6,7 @@
 //   key VK SCANCODE CHAR | motion X Y | button BIT DOWN | wheel STEP | focus 0|1
 // and ends with status 0 at the first key press, pointer motion or close request after
 // "ready" ("end key", "end motion", "end close"), or when the compositor goes ("end lost").
+// With "box": the test prompt as a message box, then "answer N".
 #include <time.h>
 #include <wayland-client.h>
 
@@ -13,6 +14,7 @@
 #include <cstring>
 
 #include "display/host/x11_keymap.h"
+#include "display/wayland/wayland_message_box.h"
 #include "display/wayland/wayland_input.h"
 #include "display/wayland/wayland_window.h"
 
@@ -152,4 +154,10 @@ int run(bool fullscreen) {
 }  // namespace
 }  // namespace zv
 
-int main(int argc, char** argv) { return zv::run(!(argc > 1 && strcmp(argv[1], "window") == 0)); }
+int main(int argc, char** argv) {
+  if (argc > 1 && strcmp(argv[1], "box") == 0) {
+    printf("answer %d\n", zv::wayland_message_box("Sreensaver testen?", " ", 0x24));
+    return 0;
+  }
+  return zv::run(!(argc > 1 && strcmp(argv[1], "window") == 0));
+}
