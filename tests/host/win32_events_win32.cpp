@@ -7,6 +7,7 @@
 
 #include "display/host/win32/win32_events.h"
 #include "display/host/window_host.h"
+#include "support/window_event_match.h"
 
 namespace zv::test {
 namespace {
@@ -58,34 +59,6 @@ WindowEvent activation(bool active, bool minimised) {
 
 LPARAM key_bits(uint32_t scan, uint32_t repeat, bool extended = false, bool was_down = false) {
   return static_cast<LPARAM>(repeat | (scan << 16) | (extended ? 1u << 24 : 0) | (was_down ? 1u << 30 : 0));
-}
-
-bool same(const WindowEvent& a, const WindowEvent& b) {
-  if (a.kind != b.kind) return false;
-  switch (a.kind) {
-    case WE_KEY_DOWN:
-    case WE_KEY_REPEAT:
-    case WE_KEY_UP:
-      return a.key.virtual_key == b.key.virtual_key && a.key.scancode == b.key.scancode &&
-             a.key.extended == b.key.extended && a.key.system == b.key.system &&
-             a.key.modifiers == b.key.modifiers && a.key.repeat == b.key.repeat && a.key.character == b.key.character;
-    case WE_CHARACTER:
-      return a.character.character == b.character.character && a.character.repeat == b.character.repeat;
-    case WE_POINTER_MOVE:
-      return a.pointer.x == b.pointer.x && a.pointer.y == b.pointer.y && a.pointer.screen_x == b.pointer.screen_x &&
-             a.pointer.screen_y == b.pointer.screen_y && a.pointer.screen_known == b.pointer.screen_known;
-    case WE_BUTTON_DOWN:
-    case WE_BUTTON_DOUBLE:
-    case WE_BUTTON_UP:
-      return a.button.bit == b.button.bit;
-    case WE_WHEEL:
-    case WE_HWHEEL:
-      return (a.wheel.delta > 0) == (b.wheel.delta > 0);
-    case WE_ACTIVATE:
-      return a.activate.active == b.activate.active && a.activate.minimised == b.activate.minimised;
-    default:
-      return true;
-  }
 }
 
 struct Case {
@@ -144,7 +117,8 @@ TEST(Win32Events, MessagesBecomeTypedEvents) {
     uint8_t keyboard[256] = {};
     for (uint8_t vk : c.held) keyboard[vk] = 0x80;
     Win32MessageContext context{c.os_version, ENTER_MESSAGE, keyboard, c.typed, 300, 200, true};
-    EXPECT_TRUE(same(win32_window_event(c.message, c.wparam, c.lparam, context), c.expected)) << c.what;
+    EXPECT_EQ(describe_event(win32_window_event(c.message, c.wparam, c.lparam, context)), describe_event(c.expected))
+        << c.what;
   }
 }
 

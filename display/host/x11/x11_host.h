@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "display/host/monitor_covers.h"
+#include "display/host/window_events.h"
 #include "display/host/window_system.h"
 #include "display/host/x11_keymap.h"
 #include "display/x11/x11_rules.h"
@@ -129,6 +130,18 @@ struct X11InputState {
   int32_t last_click_y;
 };
 X11InputState& x11_input();
+
+// The typed events one X event of the host's window makes (a button press moves the
+// pointer first). `key` is the layout's view of a key event's key. What needs a server
+// round trip (the window manager's maximise) and what changes the window record are
+// left to the pump.
+constexpr int32_t X11_MAX_EVENTS = 2;
+struct X11WindowEvents {
+  WindowEvent events[X11_MAX_EVENTS];
+  int32_t count;
+};
+X11WindowEvents x11_window_events(const XEvent& event, const X11Window& w, const X11Atoms& atoms, const X11Key& key,
+                                  X11InputState* input);
 
 // The keys held now, by scan code as key_state keeps them, read from the server.
 void x11_held_keys(uint8_t key_state[128]);
