@@ -117,18 +117,18 @@ void run_cases(const char* layout, const KeyCase* cases, size_t count) {
     const KeyCase& c = cases[i];
     for (bool down : {true, false}) {
       if ((c.action == PRESS && !down) || (c.action == RELEASE && down)) continue;
-      const X11Key key = wayland_key(keyboard, c.code);
-      const X11KeyMessages messages = x11_key_event(&state, key, down);
+      const X11KeyEvents events = x11_key_event(&state, wayland_key(keyboard, c.code), down);
       compositor.key(&keyboard, c.code, down);
-      const X11KeycodeRow* row = x11_keycode_row(key.keycode);
-      ASSERT_NE(row, nullptr) << layout << ": " << c.what;
+      const KeyEventData& key = events.key.key;
+      ASSERT_TRUE(events.valid) << layout << ": " << c.what;
+      EXPECT_EQ(events.key.kind, down ? WE_KEY_DOWN : WE_KEY_UP) << layout << ": " << c.what;
       if (c.vk != 0) {
-        EXPECT_EQ(x11_virtual_key(key), c.vk) << layout << ": " << c.what;
+        EXPECT_EQ(key.virtual_key, c.vk) << layout << ": " << c.what;
       }
-      EXPECT_EQ(row->scancode, c.scan) << layout << ": " << c.what;
-      EXPECT_EQ(row->extended != 0, c.extended) << layout << ": " << c.what;
+      EXPECT_EQ(key.scancode, c.scan) << layout << ": " << c.what;
+      EXPECT_EQ(key.extended, c.extended) << layout << ": " << c.what;
       if (down) {
-        EXPECT_EQ(messages.typed, c.typed) << layout << ": " << c.what;
+        EXPECT_EQ(key.character, c.typed) << layout << ": " << c.what;
       }
     }
   }

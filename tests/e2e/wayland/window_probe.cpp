@@ -85,10 +85,10 @@ void show_frame(Probe* p) {
 
 void on_key(void* context, const X11Key& key, bool down) {
   auto* p = static_cast<Probe*>(context);
-  const X11KeyMessages m = x11_key_event(&p->keys, key, down);
-  if (!down || !m.valid) return;
-  const X11KeycodeRow* row = x11_keycode_row(key.keycode);
-  printf("key 0x%02X %u %u\n", x11_virtual_key(key), row ? row->scancode : 0, m.typed);
+  const X11KeyEvents events = x11_key_event(&p->keys, key, down);
+  if (!down || !events.valid) return;
+  const KeyEventData& k = events.key.key;
+  printf("key 0x%02X %u %u\n", k.virtual_key, k.scancode, k.character);
   if (p->ready && !p->end) p->end = "key";
 }
 
