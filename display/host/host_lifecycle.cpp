@@ -16,8 +16,6 @@ HostState host_state;
 
 namespace {
 
-const WindowSystem* installed_system = nullptr;
-
 constexpr char CLASS_PREFIX[] = "zvgfxclass_";
 constexpr int32_t THREAD_END_WAIT_MS = 1000;
 constexpr uint32_t CLASS_STYLE_WINDOW = 11;  // double clicks, redraw on width and height changes
@@ -59,8 +57,8 @@ void stop_window_thread() {
 
 }  // namespace
 
-const WindowSystem* window_system() { return installed_system; }
-void set_window_system(const WindowSystem* system) { installed_system = system; }
+const WindowSystem* window_system() { return host_state.system; }
+void set_window_system(const WindowSystem* system) { host_state.system = system; }
 
 bool host_running() { return window_host.running == 1; }
 

@@ -102,8 +102,11 @@ struct WindowHost {
   int32_t mouse_clip;
 };
 
+struct WindowSystem;
+
 // Host state that lives outside the record and is kept across opens.
 struct HostState {
+  const WindowSystem* system;  // the binding's table (window_system.h)
   platform::RecursiveLock* lock;
   platform::Thread* thread;
   platform::Event* thread_ended;

@@ -5,6 +5,7 @@
 #include "input/console/console_input.h"
 #include "input/console/console_mouse.h"
 #include "input/keys.h"
+#include "input/virtual_keys.h"
 
 namespace zv {
 
@@ -27,9 +28,6 @@ static_assert(std::atomic<int32_t>::is_always_lock_free);
 
 constexpr uint32_t ALT_KEYS = MOD_LEFT_ALT | MOD_RIGHT_ALT;
 constexpr uint32_t OTHER_MODIFIERS = MOD_LEFT_CTRL | MOD_RIGHT_CTRL | MOD_SHIFT;
-constexpr uint16_t VK_NUMPAD0 = 96;
-constexpr uint16_t VK_NUMPAD9 = 105;
-constexpr uint16_t VK_F4 = 0x73;
 constexpr uint16_t SCAN_F4 = 62;
 constexpr int32_t EVENTS_PER_READ = 64;
 
@@ -42,8 +40,8 @@ void post_typed(int32_t code, const ConsoleInputRecord& record) { console_post_k
 void handle_key(const ConsoleInputRecord& record) {
   const ConsoleKeyEvent& key = record.key;
   if (alt_alone(key.control_state)) {
-    if (key.key_down && key.virtual_key >= VK_NUMPAD0 && key.virtual_key <= VK_NUMPAD9) {
-      pump_state.composed = pump_state.composed * 10 + (key.virtual_key - VK_NUMPAD0);
+    if (key.key_down && key.virtual_key >= VKEY_NUMPAD0 && key.virtual_key <= VKEY_NUMPAD9) {
+      pump_state.composed = pump_state.composed * 10 + (key.virtual_key - VKEY_NUMPAD0);
       return;
     }
   } else if (pump_state.composed != 0) {
@@ -62,7 +60,7 @@ void handle_key(const ConsoleInputRecord& record) {
 ConsoleInputRecord close_record() {
   ConsoleInputRecord record{};
   record.event_type = CONSOLE_KEY_EVENT;
-  record.key = {1, 1, VK_F4, SCAN_F4, 0, MOD_LEFT_ALT};
+  record.key = {1, 1, VKEY_F4, SCAN_F4, 0, MOD_LEFT_ALT};
   return record;
 }
 

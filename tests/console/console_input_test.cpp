@@ -5,6 +5,7 @@
 
 #include "console/fake_console.h"
 #include "input/keys.h"
+#include "input/virtual_keys.h"
 #include "runtime/random_timer.h"
 
 using namespace zv;
@@ -61,21 +62,20 @@ TEST_F(ConsoleInput, ByteWiseReadsGive255ThenTheSecondCharacter) {
 }
 
 TEST_F(ConsoleInput, AltWithKeypadDigitsComposesACharacter) {
-  constexpr uint16_t VK_MENU = 0x12;
-  console.events = {key_down(VK_MENU, 56, 0, ALT),    key_down(96 + 1, 79, 0, ALT), key_up(96 + 1, 79, ALT),
-                    key_down(96 + 3, 81, 0, ALT),     key_down(96 + 0, 82, 0, ALT), key_up(VK_MENU, 56, 0),
-                    key_down(VK_MENU, 56, 0, ALT),    key_down(96 + 3, 81, 0, ALT), key_down(96 + 2, 80, 0, ALT),
-                    key_down(96 + 1, 79, 0, ALT),     key_up(VK_MENU, 56, 0)};
+  console.events = {key_down(VKEY_ALT, 56, 0, ALT),    key_down(VKEY_NUMPAD0 + 1, 79, 0, ALT), key_up(VKEY_NUMPAD0 + 1, 79, ALT),
+                    key_down(VKEY_NUMPAD0 + 3, 81, 0, ALT),     key_down(VKEY_NUMPAD0 + 0, 82, 0, ALT), key_up(VKEY_ALT, 56, 0),
+                    key_down(VKEY_ALT, 56, 0, ALT),    key_down(VKEY_NUMPAD0 + 3, 81, 0, ALT), key_down(VKEY_NUMPAD0 + 2, 80, 0, ALT),
+                    key_down(VKEY_NUMPAD0 + 1, 79, 0, ALT),     key_up(VKEY_ALT, 56, 0)};
   EXPECT_EQ(wait_key(), 130) << "Alt+1,3,0";
   EXPECT_EQ(wait_key(), 321 & 0xFF) << "the low byte of a larger number";
   EXPECT_EQ(key_pending(), 0);
   // A key that gives a code in between starts the number again.
-  console.events = {key_down(96 + 6, 77, 0, ALT), key_down('B', 48, 'b', ALT), key_down(96 + 5, 76, 0, ALT),
+  console.events = {key_down(VKEY_NUMPAD0 + 6, 77, 0, ALT), key_down('B', 48, 'b', ALT), key_down(VKEY_NUMPAD0 + 5, 76, 0, ALT),
                     key_up(0x12, 56, 0)};
   EXPECT_EQ(wait_key(), 0x30FF) << "Alt+B";
   EXPECT_EQ(wait_key(), 5);
   // With Ctrl also held the digits are ordinary keys.
-  console.events = {key_down(96 + 6, 77, 0, ALT | MOD_LEFT_CTRL), key_up(0x12, 56, 0)};
+  console.events = {key_down(VKEY_NUMPAD0 + 6, 77, 0, ALT | MOD_LEFT_CTRL), key_up(0x12, 56, 0)};
   EXPECT_EQ(key_pending(), 0);
 }
 
@@ -88,7 +88,7 @@ TEST_F(ConsoleInput, CloseLogOffAndShutdownPostTheCloseKey) {
   EXPECT_EQ(key_text(), "\xFFk");
   EXPECT_FALSE(console_close_pending());
   const ConsoleKeyEntry& entry = console_key_ring.entries[0];
-  EXPECT_EQ(entry.record.key.virtual_key, 0x73) << "recorded as Alt+F4";
+  EXPECT_EQ(entry.record.key.virtual_key, VKEY_F4) << "recorded as Alt+F4";
   EXPECT_EQ(entry.record.key.control_state, MOD_LEFT_ALT);
   EXPECT_EQ(wait_key(), KEY_CLOSE);
   EXPECT_TRUE(console_control_signal(CONSOLE_LOGOFF_SIGNAL));
