@@ -17,9 +17,7 @@ void poll_key_state() {
   GraphicsState* gs = graphics_state();
   const WindowSystem* ws = window_system();
   if (!window_host.active || !gs || !gs->key_state || !ws) return;
-  uint8_t keyboard[256] = {};
-  ws->keyboard_state(keyboard);
-  key_state_from_keyboard(keyboard, gs->key_state);
+  ws->held_keys(gs->key_state);
 }
 
 }  // namespace zv

@@ -53,8 +53,9 @@ struct WindowSystem {
   // Moves without resizing or changing the Z order, without waiting for the window's thread.
   void (*move_window)(void* window, int32_t x, int32_t y);
 
-  // The keyboard: held keys by virtual key, bit 7 = down (the drivers' key polling).
-  void (*keyboard_state)(uint8_t state[256]);
+  // The keyboard, for the drivers' key polling: key_state[scan code] = 1 while a key of
+  // that scan code is down, 0 while none is (scan codes the binding does not know may stay).
+  void (*held_keys)(uint8_t key_state[128]);
 };
 
 // The table in use; null until a binding or a test installs one.

@@ -58,7 +58,7 @@ void move_window(void*, int32_t x, int32_t y) {
 void capture_mouse(void*) { world.captured = true; }
 void release_capture() { world.captured = false; }
 bool has_capture(void*) { return world.captured; }
-void keyboard_state(uint8_t state[256]) { std::memcpy(state, world.keyboard, 256); }
+void held_keys(uint8_t key_state[128]) { std::memcpy(key_state, world.held_keys, 128); }
 
 }  // namespace
 
@@ -84,7 +84,7 @@ const WindowSystem fake_window_system{
     .window_rect = window_rect,
     .set_window_text = set_window_text,
     .move_window = move_window,
-    .keyboard_state = keyboard_state,
+    .held_keys = held_keys,
 };
 
 void* fake_window() { return &window_token; }

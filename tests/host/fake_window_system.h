@@ -32,7 +32,7 @@ struct FakeWindowWorld {
   std::string window_text;
   int32_t registered_classes = 0;
   std::string class_name;
-  uint8_t keyboard[256] = {};
+  uint8_t held_keys[128] = {};
 };
 
 extern FakeWindowWorld world;

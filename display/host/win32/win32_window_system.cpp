@@ -2,6 +2,7 @@
 // hands the host its messages as typed events.
 #include <windows.h>
 
+#include "display/host/key_polling.h"
 #include "display/host/win32/win32_events.h"
 #include "display/host/win32/win32_host.h"
 #include "display/host/window_host.h"
@@ -171,6 +172,12 @@ void keyboard_state(uint8_t state[256]) {
   if (!GetKeyboardState(state)) ZeroMemory(state, 256);
 }
 
+void held_keys(uint8_t key_state[128]) {
+  uint8_t keyboard[256];
+  keyboard_state(keyboard);
+  key_state_from_keyboard(keyboard, key_state);
+}
+
 bool is_key_message(UINT message) { return message == WM_KEYDOWN || message == WM_KEYUP || message == WM_SYSKEYDOWN; }
 
 // The one character a key types with the whole keyboard state; a dead key types none by
@@ -239,7 +246,7 @@ WindowSystem make_table() {
       .window_rect = window_rect,
       .set_window_text = set_window_text,
       .move_window = move_window,
-      .keyboard_state = keyboard_state,
+      .held_keys = held_keys,
   };
 }
 

@@ -2,8 +2,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-#include <cstring>
-
+#include "display/host/key_polling.h"
 #include "display/host/window_host.h"
 #include "display/host/x11/x11_host.h"
 #include "platform/platform.h"
@@ -154,7 +153,8 @@ void capture_mouse(void*) { x11_input().captured = true; }
 void release_capture() { x11_input().captured = false; }
 bool has_capture(void*) { return x11_input().captured; }
 
-void keyboard_state(uint8_t state[256]) { std::memcpy(state, x11_input().keyboard.vk, 256); }
+// The keys as the pump has seen them go down and up.
+void held_keys(uint8_t key_state[128]) { key_state_from_keyboard(x11_input().keyboard.vk, key_state); }
 
 }  // namespace
 
@@ -183,7 +183,7 @@ const WindowSystem* x11_window_system() {
       .window_rect = window_rect,
       .set_window_text = set_window_text,
       .move_window = move_window,
-      .keyboard_state = keyboard_state,
+      .held_keys = held_keys,
   };
   return &table;
 }
