@@ -30,18 +30,22 @@ struct Shown {
 
 bool open(Shown* s, int32_t width, int32_t height) {
   if (s->way == Way::texture) SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-  s->window = SDL_CreateWindow("morv", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 0, 0,
-                               SDL_WINDOW_FULLSCREEN_DESKTOP);
+  // The desktop's size given outright: without a window manager nothing else sizes the window.
+  SDL_DisplayMode desktop{};
+  if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) return false;
+  s->window = SDL_CreateWindow("morv", 0, 0, desktop.w, desktop.h,
+                               SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS);
   if (!s->window) return false;
   SDL_ShowCursor(SDL_DISABLE);
   if (s->way == Way::surface) {
-    s->frame = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    // The page's top byte is not alpha: copied, not blended.
+    s->frame = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
     return s->frame != nullptr;
   }
   s->renderer = SDL_CreateRenderer(s->window, -1, 0);
   if (!s->renderer) return false;
   SDL_RenderSetLogicalSize(s->renderer, width, height);
-  s->texture = SDL_CreateTexture(s->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+  s->texture = SDL_CreateTexture(s->renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
   return s->texture != nullptr;
 }
 
