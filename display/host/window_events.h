@@ -97,4 +97,11 @@ struct WindowEvent {
   };
 };
 
+// An event of `kind` with its data zeroed, for the caller to fill in.
+inline WindowEvent window_event(int32_t kind) {
+  WindowEvent event{};
+  event.kind = kind;
+  return event;
+}
+
 }  // namespace zv

@@ -275,7 +275,7 @@ X11KeyEvents x11_key_event(X11KeyboardState* state, const X11Key& key, bool is_d
   const bool dead = is_dead_keysym(key.keysym);
   const uint8_t typed = dead ? 0 : x11_typed_character(*state, vk, key.keysym);
 
-  out.key.kind = !is_down ? WE_KEY_UP : was_down ? WE_KEY_REPEAT : WE_KEY_DOWN;
+  out.key = window_event(!is_down ? WE_KEY_UP : was_down ? WE_KEY_REPEAT : WE_KEY_DOWN);
   out.key.key = KeyEventData{.virtual_key = vk,
                              .scancode = row->scancode,
                              .extended = row->extended != 0,
@@ -286,7 +286,7 @@ X11KeyEvents x11_key_event(X11KeyboardState* state, const X11Key& key, bool is_d
   // Characters of menu keys go to the window menu, not to the program.
   if (is_down && !system && typed != 0) {
     out.has_character = true;
-    out.character.kind = WE_CHARACTER;
+    out.character = window_event(WE_CHARACTER);
     out.character.character = CharacterEventData{typed, 1};
   }
   return out;

@@ -14,45 +14,39 @@ namespace {
 
 constexpr uint32_t ENTER_MESSAGE = 0xC123;
 
-WindowEvent event(int32_t kind) {
-  WindowEvent e{};
-  e.kind = kind;
-  return e;
-}
-
 WindowEvent key(int32_t kind, uint32_t vk, uint32_t scan, bool extended, bool system, uint32_t modifiers,
                 int32_t repeat, uint8_t character = 0) {
-  WindowEvent e = event(kind);
+  WindowEvent e = window_event(kind);
   e.key = KeyEventData{vk, scan, extended, system, modifiers, repeat, character};
   return e;
 }
 
 WindowEvent with_bit(int32_t kind, int32_t bit) {
-  WindowEvent e = event(kind);
+  WindowEvent e = window_event(kind);
   e.button = ButtonEventData{bit};
   return e;
 }
 
 WindowEvent with_delta(int32_t kind, int32_t delta) {
-  WindowEvent e = event(kind);
+  WindowEvent e = window_event(kind);
   e.wheel = WheelEventData{delta};
   return e;
 }
 
 WindowEvent character(uint32_t c, int32_t repeat) {
-  WindowEvent e = event(WE_CHARACTER);
+  WindowEvent e = window_event(WE_CHARACTER);
   e.character = CharacterEventData{c, repeat};
   return e;
 }
 
 WindowEvent pointer(int32_t x, int32_t y) {
-  WindowEvent e = event(WE_POINTER_MOVE);
+  WindowEvent e = window_event(WE_POINTER_MOVE);
   e.pointer = PointerEventData{x, y, 300, 200, true};
   return e;
 }
 
 WindowEvent activation(bool active, bool minimised) {
-  WindowEvent e = event(WE_ACTIVATE);
+  WindowEvent e = window_event(WE_ACTIVATE);
   e.activate = ActivateEventData{active, minimised};
   return e;
 }
@@ -86,32 +80,32 @@ TEST(Win32Events, MessagesBecomeTypedEvents) {
        {VK_CONTROL, VK_RCONTROL}, 0, key(WE_KEY_DOWN, VK_RIGHT, 77, true, false, KEYMOD_CTRL | KEYMOD_RIGHT_CTRL, 1)},
       {"left Shift, right Alt", WM_KEYDOWN, VK_F1, key_bits(59, 1), 0x0A00, {VK_LSHIFT, VK_RMENU}, 0,
        key(WE_KEY_DOWN, VK_F1, 59, false, false, KEYMOD_SHIFT | KEYMOD_RIGHT_ALT, 1)},
-      {"system key up is left alone", WM_SYSKEYUP, 'X', key_bits(45, 1), 0x0A00, {}, 0, event(WE_NONE)},
+      {"system key up is left alone", WM_SYSKEYUP, 'X', key_bits(45, 1), 0x0A00, {}, 0, window_event(WE_NONE)},
       {"character typed twice", WM_CHAR, 0xE4, 2, 0x0A00, {}, 0, character(0xE4, 2)},
-      {"character beyond a byte", WM_CHAR, 0x20AC, 1, 0x0A00, {}, 0, event(WE_NONE)},
+      {"character beyond a byte", WM_CHAR, 0x20AC, 1, 0x0A00, {}, 0, window_event(WE_NONE)},
       {"move: words taken unsigned", WM_MOUSEMOVE, 0, static_cast<LPARAM>(0x002EFFFF), 0x0A00, {}, 0,
        pointer(0xFFFF, 46)},
       {"double click", WM_LBUTTONDBLCLK, 0, 0, 0x0A00, {}, 0, with_bit(WE_BUTTON_DOUBLE, BUTTON_LEFT)},
       {"right button up", WM_RBUTTONUP, 0, 0, 0x0A00, {}, 0, with_bit(WE_BUTTON_UP, BUTTON_RIGHT)},
       {"second extra button on 5.0", WM_XBUTTONDOWN, XBUTTON2 << 16, 0, 0x0500, {}, 0,
        with_bit(WE_BUTTON_DOWN, BUTTON_EXTRA2)},
-      {"extra button before 5.0", WM_XBUTTONDOWN, XBUTTON1 << 16, 0, 0x04FF, {}, 0, event(WE_NONE)},
+      {"extra button before 5.0", WM_XBUTTONDOWN, XBUTTON1 << 16, 0, 0x04FF, {}, 0, window_event(WE_NONE)},
       {"wheel towards the user on 4.10", WM_MOUSEWHEEL, static_cast<WPARAM>(static_cast<uint32_t>(-120) << 16), 0,
        0x040A, {}, 0, with_delta(WE_WHEEL, -1)},
-      {"wheel before 4.10", WM_MOUSEWHEEL, 120u << 16, 0, 0x0409, {}, 0, event(WE_NONE)},
+      {"wheel before 4.10", WM_MOUSEWHEEL, 120u << 16, 0, 0x0409, {}, 0, window_event(WE_NONE)},
       {"horizontal wheel on 5.0", WM_MOUSEHWHEEL, 120u << 16, 0, 0x0500, {}, 0, with_delta(WE_HWHEEL, 1)},
-      {"horizontal wheel before 5.0", WM_MOUSEHWHEEL, 120u << 16, 0, 0x04FF, {}, 0, event(WE_NONE)},
+      {"horizontal wheel before 5.0", WM_MOUSEHWHEEL, 120u << 16, 0, 0x04FF, {}, 0, window_event(WE_NONE)},
       {"deactivated", WM_ACTIVATE, WA_INACTIVE, 0, 0x0A00, {}, 0, activation(false, false)},
       {"activated while minimised", WM_ACTIVATE, WA_ACTIVE | (1 << 16), 0, 0x0A00, {}, 0, activation(true, true)},
-      {"maximised", WM_SIZE, SIZE_MAXIMIZED, 0, 0x0A00, {}, 0, event(WE_MAXIMISED)},
-      {"restored", WM_SIZE, SIZE_RESTORED, 0, 0x0A00, {}, 0, event(WE_NONE)},
-      {"leave", WM_MOUSELEAVE, 0, 0, 0x0A00, {}, 0, event(WE_POINTER_LEAVE)},
-      {"registered enter message", ENTER_MESSAGE, 0, 0, 0x0A00, {}, 0, event(WE_POINTER_ENTER)},
-      {"close", WM_CLOSE, 0, 0, 0x0A00, {}, 0, event(WE_CLOSE)},
-      {"paint", WM_PAINT, 0, 0, 0x0A00, {}, 0, event(WE_PAINT)},
-      {"display change", WM_DISPLAYCHANGE, 32, 0, 0x0A00, {}, 0, event(WE_DISPLAY_CHANGE)},
-      {"moving", WM_MOVING, 0, 0, 0x0A00, {}, 0, event(WE_MOVING)},
-      {"timer: the binding's own", WM_TIMER, 2, 0, 0x0A00, {}, 0, event(WE_NONE)},
+      {"maximised", WM_SIZE, SIZE_MAXIMIZED, 0, 0x0A00, {}, 0, window_event(WE_MAXIMISED)},
+      {"restored", WM_SIZE, SIZE_RESTORED, 0, 0x0A00, {}, 0, window_event(WE_NONE)},
+      {"leave", WM_MOUSELEAVE, 0, 0, 0x0A00, {}, 0, window_event(WE_POINTER_LEAVE)},
+      {"registered enter message", ENTER_MESSAGE, 0, 0, 0x0A00, {}, 0, window_event(WE_POINTER_ENTER)},
+      {"close", WM_CLOSE, 0, 0, 0x0A00, {}, 0, window_event(WE_CLOSE)},
+      {"paint", WM_PAINT, 0, 0, 0x0A00, {}, 0, window_event(WE_PAINT)},
+      {"display change", WM_DISPLAYCHANGE, 32, 0, 0x0A00, {}, 0, window_event(WE_DISPLAY_CHANGE)},
+      {"moving", WM_MOVING, 0, 0, 0x0A00, {}, 0, window_event(WE_MOVING)},
+      {"timer: the binding's own", WM_TIMER, 2, 0, 0x0A00, {}, 0, window_event(WE_NONE)},
   };
   for (const Case& c : cases) {
     uint8_t keyboard[256] = {};

@@ -19,50 +19,38 @@ struct KeyFlags {
 };
 
 WindowEvent key(int32_t kind, uint32_t vk, uint32_t scan, KeyFlags f = {}) {
-  WindowEvent e{};
-  e.kind = kind;
+  WindowEvent e = window_event(kind);
   e.key = KeyEventData{vk, scan, f.extended, f.system, f.modifiers, f.repeat, f.character};
   return e;
 }
 
 WindowEvent character(uint32_t c, int32_t repeat) {
-  WindowEvent e{};
-  e.kind = WE_CHARACTER;
+  WindowEvent e = window_event(WE_CHARACTER);
   e.character = CharacterEventData{c, repeat};
   return e;
 }
 
 WindowEvent move(int32_t x, int32_t y) {
-  WindowEvent e{};
-  e.kind = WE_POINTER_MOVE;
+  WindowEvent e = window_event(WE_POINTER_MOVE);
   e.pointer = PointerEventData{x, y, world.cursor_x, world.cursor_y, true};
   return e;
 }
 
 WindowEvent button(int32_t kind, int32_t bit) {
-  WindowEvent e{};
-  e.kind = kind;
+  WindowEvent e = window_event(kind);
   e.button = ButtonEventData{bit};
   return e;
 }
 
 WindowEvent wheel(int32_t kind, int32_t delta) {
-  WindowEvent e{};
-  e.kind = kind;
+  WindowEvent e = window_event(kind);
   e.wheel = WheelEventData{delta};
   return e;
 }
 
 WindowEvent activation(bool active, bool minimised = false) {
-  WindowEvent e{};
-  e.kind = WE_ACTIVATE;
+  WindowEvent e = window_event(WE_ACTIVATE);
   e.activate = ActivateEventData{active, minimised};
-  return e;
-}
-
-WindowEvent plain(int32_t kind) {
-  WindowEvent e{};
-  e.kind = kind;
   return e;
 }
 
@@ -76,7 +64,7 @@ class WindowProcedure : public testing::Test {
 };
 
 TEST_F(WindowProcedure, CloseButtonPostsCloseKeyAndEventAndKeepsTheWindow) {
-  EXPECT_FALSE(send(plain(WE_CLOSE)));  // default processing would destroy the window
+  EXPECT_FALSE(send(window_event(WE_CLOSE)));  // default processing would destroy the window
   EXPECT_EQ(drain_keys(), std::vector<int32_t>{KEY_CLOSE});
   auto events = drain_events();
   ASSERT_EQ(events.size(), 1u);
@@ -202,10 +190,10 @@ TEST_F(WindowProcedure, FirstMoveEntersThenMovesCarryScreenDeltas) {
   EXPECT_EQ(events[1].data[2], 3);
   EXPECT_EQ(events[1].data[3], -4);
   EXPECT_EQ(world.track_requests, 1);
-  EXPECT_FALSE(send(plain(WE_POINTER_LEAVE)));
+  EXPECT_FALSE(send(window_event(WE_POINTER_LEAVE)));
   EXPECT_EQ(host_state.mouse_tracked, 0);
   EXPECT_EQ(drain_events().at(0).kind, EV_MOUSE_LEAVE);
-  send(plain(WE_POINTER_ENTER));
+  send(window_event(WE_POINTER_ENTER));
   EXPECT_EQ(drain_events().at(0).kind, EV_MOUSE_ENTER);
   EXPECT_EQ(world.track_requests, 2);
 }
@@ -261,10 +249,10 @@ TEST_F(WindowProcedure, FullRingDropsTheOldestEvent) {
 
 TEST_F(WindowProcedure, CursorHidesOnlyInsideTheClientArea) {
   host_state.cursor_visible = 0;
-  send(plain(WE_PAINT));  // every event looks where the cursor is
+  send(window_event(WE_PAINT));  // every event looks where the cursor is
   EXPECT_FALSE(host_cursor_shown());
   world.cursor_x = 0;
-  send(plain(WE_PAINT));
+  send(window_event(WE_PAINT));
   EXPECT_TRUE(host_cursor_shown());
 }
 

@@ -109,8 +109,7 @@ XEvent key(int type, unsigned int keycode) {
 }
 
 WindowEvent typed(int32_t kind, std::function<void(WindowEvent&)> fill = nullptr) {
-  WindowEvent e{};
-  e.kind = kind;
+  WindowEvent e = window_event(kind);
   if (fill) fill(e);
   return e;
 }

@@ -62,8 +62,7 @@ struct WindowsKeyboard {
     bool shift = state[0x10] & 0x80, alt = state[0x12] & 0x80, ctrl = state[0x11] & 0x80;
     uint32_t modifiers = (shift ? KEYMOD_SHIFT : 0) | (ctrl ? KEYMOD_CTRL : 0) | (alt ? KEYMOD_ALT : 0) |
                          ((state[0xA3] & 0x80) ? KEYMOD_RIGHT_CTRL : 0) | ((state[0xA5] & 0x80) ? KEYMOD_RIGHT_ALT : 0);
-    WindowEvent e{};
-    e.kind = !down ? WE_KEY_UP : was_down ? WE_KEY_REPEAT : WE_KEY_DOWN;
+    WindowEvent e = window_event(!down ? WE_KEY_UP : was_down ? WE_KEY_REPEAT : WE_KEY_DOWN);
     e.key = KeyEventData{key.vk, key.scan, key.extended, (alt && !ctrl) || key.vk == 0x79 || key.vk == 0x12,
                          modifiers, 1, windows_char(key.vk, shift, ctrl, alt)};
     return e;
@@ -164,8 +163,7 @@ std::vector<int32_t> drain_keys() {
 void deliver(const WindowEvent& event) { handle_window_event(nullptr, event); }
 
 WindowEvent character_event(uint8_t c) {
-  WindowEvent e{};
-  e.kind = WE_CHARACTER;
+  WindowEvent e = window_event(WE_CHARACTER);
   e.character = CharacterEventData{c, 1};
   return e;
 }

@@ -29,8 +29,7 @@ uint32_t held_modifiers(const uint8_t* keyboard) {
 WindowEvent key(uint32_t message, uint64_t wparam, int64_t lparam, const Win32MessageContext& context) {
   const uint64_t bits = static_cast<uint64_t>(lparam);
   const bool was_down = (bits >> 30) & 1;
-  WindowEvent event{};
-  event.kind = message == WM_KEYUP ? WE_KEY_UP : was_down ? WE_KEY_REPEAT : WE_KEY_DOWN;
+  WindowEvent event = window_event(message == WM_KEYUP ? WE_KEY_UP : was_down ? WE_KEY_REPEAT : WE_KEY_DOWN);
   event.key = KeyEventData{
       .virtual_key = static_cast<uint32_t>(wparam & 0xFFFF),
       .scancode = static_cast<uint32_t>((bits >> 16) & 0xFF),
@@ -65,23 +64,15 @@ int32_t button_bit(uint32_t message, uint64_t wparam) {
 WindowEvent button(int32_t kind, uint32_t message, uint64_t wparam, const Win32MessageContext& context) {
   const int32_t bit = button_bit(message, wparam);
   if ((bit == BUTTON_EXTRA1 || bit == BUTTON_EXTRA2) && context.os_version <= LAST_VERSION_WITHOUT_EXTRAS) return {};
-  WindowEvent event{};
-  event.kind = kind;
+  WindowEvent event = window_event(kind);
   event.button = ButtonEventData{bit};
   return event;
 }
 
 // wparam's high word holds the distance; read as a signed 32-bit value its sign is the direction.
 WindowEvent wheel(int32_t kind, uint64_t wparam) {
-  WindowEvent event{};
-  event.kind = kind;
+  WindowEvent event = window_event(kind);
   event.wheel = WheelEventData{static_cast<int32_t>(static_cast<uint32_t>(wparam)) > 0 ? 1 : -1};
-  return event;
-}
-
-WindowEvent plain(int32_t kind) {
-  WindowEvent event{};
-  event.kind = kind;
   return event;
 }
 
@@ -95,8 +86,7 @@ WindowEvent win32_window_event(uint32_t message, uint64_t wparam, int64_t lparam
       return key(message, wparam, lparam, context);
     case WM_CHAR: {
       if (wparam > 255) return {};
-      WindowEvent event{};
-      event.kind = WE_CHARACTER;
+      WindowEvent event = window_event(WE_CHARACTER);
       event.character = CharacterEventData{static_cast<uint32_t>(wparam),
                                            static_cast<int32_t>(static_cast<uint64_t>(lparam) & 0xFFFF)};
       return event;
@@ -104,8 +94,7 @@ WindowEvent win32_window_event(uint32_t message, uint64_t wparam, int64_t lparam
     case WM_MOUSEMOVE: {
       // Client coordinates in the low and high words, taken as unsigned.
       const uint64_t position = static_cast<uint64_t>(lparam);
-      WindowEvent event{};
-      event.kind = WE_POINTER_MOVE;
+      WindowEvent event = window_event(WE_POINTER_MOVE);
       event.pointer = PointerEventData{static_cast<int32_t>(position & 0xFFFF),
                                        static_cast<int32_t>((position >> 16) & 0xFFFF), context.cursor_x,
                                        context.cursor_y, context.cursor_known};
@@ -124,25 +113,24 @@ WindowEvent win32_window_event(uint32_t message, uint64_t wparam, int64_t lparam
       if (context.os_version <= LAST_VERSION_WITHOUT_EXTRAS) return {};
       return wheel(WE_HWHEEL, wparam);
     case WM_MOUSELEAVE:
-      return plain(WE_POINTER_LEAVE);
+      return window_event(WE_POINTER_LEAVE);
     case WM_ACTIVATE: {
-      WindowEvent event{};
-      event.kind = WE_ACTIVATE;
+      WindowEvent event = window_event(WE_ACTIVATE);
       event.activate = ActivateEventData{(wparam & 0xFFFF) != WA_INACTIVE, ((wparam >> 16) & 0xFFFF) != 0};
       return event;
     }
     case WM_CLOSE:
-      return plain(WE_CLOSE);
+      return window_event(WE_CLOSE);
     case WM_PAINT:
-      return plain(WE_PAINT);
+      return window_event(WE_PAINT);
     case WM_DISPLAYCHANGE:
-      return plain(WE_DISPLAY_CHANGE);
+      return window_event(WE_DISPLAY_CHANGE);
     case WM_MOVING:
-      return plain(WE_MOVING);
+      return window_event(WE_MOVING);
     case WM_SIZE:
-      return wparam == SIZE_MAXIMIZED ? plain(WE_MAXIMISED) : WindowEvent{};
+      return wparam == SIZE_MAXIMIZED ? window_event(WE_MAXIMISED) : WindowEvent{};
     default:
-      if (message != 0 && message == context.mouse_enter_message) return plain(WE_POINTER_ENTER);
+      if (message != 0 && message == context.mouse_enter_message) return window_event(WE_POINTER_ENTER);
       return {};
   }
 }

@@ -31,15 +31,10 @@ void add(X11WindowEvents* out, const WindowEvent& event) {
   if (out->count < X11_MAX_EVENTS) out->events[out->count++] = event;
 }
 
-void add(X11WindowEvents* out, int32_t kind) {
-  WindowEvent event{};
-  event.kind = kind;
-  add(out, event);
-}
+void add(X11WindowEvents* out, int32_t kind) { add(out, window_event(kind)); }
 
 void pointer_moved(X11WindowEvents* out, const X11Window& w, int32_t x, int32_t y, int32_t x_root, int32_t y_root) {
-  WindowEvent event{};
-  event.kind = WE_POINTER_MOVE;
+  WindowEvent event = window_event(WE_POINTER_MOVE);
   event.pointer = PointerEventData{.x = 0, .y = 0, .screen_x = x_root, .screen_y = y_root, .screen_known = true};
   to_picture(w, x, y, &event.pointer.x, &event.pointer.y);
   add(out, event);
@@ -90,8 +85,7 @@ void button_event(X11WindowEvents* out, X11InputState* input, const X11Window& w
 
 void activate(X11WindowEvents* out, X11InputState* input, bool active, bool minimised) {
   if (!active) x11_clear_keyboard(&input->keyboard);
-  WindowEvent event{};
-  event.kind = WE_ACTIVATE;
+  WindowEvent event = window_event(WE_ACTIVATE);
   event.activate = ActivateEventData{active, minimised};
   add(out, event);
 }
@@ -144,9 +138,7 @@ void dispatch(const X11Connection& c, X11Window& w, XEvent& event) {
   switch (event.type) {
     case PropertyNotify:
       if (event.xproperty.atom == c.atoms.net_wm_state && !(window_host.flags & SCREEN_FULLSCREEN) && maximised(c, w)) {
-        WindowEvent maximise{};
-        maximise.kind = WE_MAXIMISED;
-        send(maximise);
+        send(window_event(WE_MAXIMISED));
       }
       break;
     case ConfigureNotify:
@@ -231,11 +223,7 @@ void pump_messages() {
     // Nothing will ever arrive again: the window is as good as closed, and every wait
     // of the program for a key ends as it would on the close button.
     if (X11Window* w = x11_host_window()) w->destroyed = true;
-    if (!key_waiting()) {
-      WindowEvent close{};
-      close.kind = WE_CLOSE;
-      send(close);
-    }
+    if (!key_waiting()) send(window_event(WE_CLOSE));
     return;
   }
   // The window is looked up again for each event: a switch re-creates it inside a dispatch.
