@@ -2,7 +2,8 @@
 
 #include <memory>
 
-#include "display/driver.h"
+#include "display/screen_open.h"
+#include "gfx/core/display_driver.h"
 #include "gfx/core/draw_context.h"
 #include "gfx/core/graphics_state.h"
 #include "gfx/core/screen.h"

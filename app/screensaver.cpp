@@ -1,6 +1,7 @@
 #include "app/screensaver.h"
 
 #include "app/screensaver_math.h"
+#include "display/screen_open.h"
 #include "gfx/core/graphics_state.h"
 #include "gfx/core/screen.h"
 #include "gfx/draw/draw_macro.h"

@@ -1,7 +1,5 @@
 // The display drivers of each platform, in order of preference.
-#include "display/driver.h"
-
-#include "platform/platform.h"
+#include "display/screen_open.h"
 
 #include "display/directdraw/ddraw_driver.h"
 #include "display/opengl/opengl_driver.h"
@@ -38,11 +36,6 @@ const DisplayDriver* const* active_list = builtin_drivers;
 }  // namespace
 
 const DisplayDriver* const* display_driver_list() { return active_list; }
-
-bool display_verbose() {
-  const char* value = platform::get_env("ZVGFX_VERBOSE");
-  return value && *value && !(value[0] == '0' && !value[1]);
-}
 
 void set_display_driver_list(const DisplayDriver* const* list) { active_list = list ? list : builtin_drivers; }
 

@@ -1,5 +1,5 @@
 // Mouse queries of the graphics screen, passed on to the display driver.
-#include "display/driver.h"
+#include "gfx/core/display_driver.h"
 #include "input/auto_lock_scope.h"
 #include "input/input_hooks.h"
 #include "runtime/runtime.h"

@@ -1,8 +1,8 @@
 #include "app/locker/locker_loop.h"
 
 #include "app/screensaver.h"
-#include "display/host/window_host.h"
 #include "gfx/image/image.h"
+#include "input/event_ring.h"
 #include "runtime/runtime.h"
 #include "runtime/strings.h"
 

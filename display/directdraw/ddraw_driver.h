@@ -2,7 +2,7 @@
 // full-screen counterpart over RandR on X.
 #pragma once
 
-#include "display/driver.h"
+#include "gfx/core/display_driver.h"
 
 namespace zv {
 

@@ -1,7 +1,7 @@
 // The "GDI" display driver: device-independent bitmap transfer to a window (Windows only).
 #pragma once
 
-#include "display/driver.h"
+#include "gfx/core/display_driver.h"
 
 namespace zv {
 

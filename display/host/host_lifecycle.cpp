@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "display/driver.h"
+#include "gfx/core/display_driver.h"
 
 #include "display/host/window_host.h"
 #include "display/host/window_system.h"

@@ -3,7 +3,7 @@
 #include "display/host/window_host.h"
 #include "display/host/window_procedure.h"
 #include "input/keys.h"
-#include "input/virtual_keys.h"
+#include "runtime/keys/virtual_keys.h"
 
 namespace zv {
 

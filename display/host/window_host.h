@@ -1,5 +1,5 @@
 // The window host shared by the window-based display back-ends: one record for the
-// program, the host's mouse state, the event kinds, and the shared driver entries.
+// program, the host's mouse state and the shared driver entries.
 #pragma once
 
 #include <atomic>
@@ -7,6 +7,7 @@
 
 #include "display/blit/blit.h"
 #include "gfx/core/graphics_state.h"
+#include "input/event_ring.h"
 
 namespace zv {
 
@@ -15,22 +16,6 @@ struct RecursiveLock;
 struct Thread;
 struct Event;
 }  // namespace platform
-
-// Event kinds of the GraphicsState event ring (word 1 of an InputEvent).
-constexpr int32_t EV_KEY_DOWN = 1;
-constexpr int32_t EV_KEY_UP = 2;
-constexpr int32_t EV_KEY_REPEAT = 3;
-constexpr int32_t EV_MOUSE_MOVE = 4;
-constexpr int32_t EV_BUTTON_DOWN = 5;
-constexpr int32_t EV_BUTTON_UP = 6;
-constexpr int32_t EV_DOUBLE_CLICK = 7;
-constexpr int32_t EV_WHEEL = 8;
-constexpr int32_t EV_MOUSE_ENTER = 9;
-constexpr int32_t EV_MOUSE_LEAVE = 10;
-constexpr int32_t EV_FOCUS_GAINED = 11;
-constexpr int32_t EV_FOCUS_LOST = 12;
-constexpr int32_t EV_CLOSE = 13;
-constexpr int32_t EV_HWHEEL = 14;
 
 // Mouse button bits
 constexpr int32_t BUTTON_LEFT = 1;
@@ -156,11 +141,6 @@ void host_window_thread(platform::Event* start_event, void (*update)(GraphicsSta
 
 // Window/full-screen switch, asked for by the window procedure.
 int32_t switch_display();
-
-// Appends one event to the GraphicsState event ring; a full ring drops its oldest entry.
-void post_event(const InputEvent& event);
-// Reads the oldest unread event; false when the ring is empty.
-bool read_event(InputEvent* event);
 
 // Confines the cursor to the client area of the window.
 void clip_cursor();

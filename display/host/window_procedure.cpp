@@ -5,7 +5,7 @@
 #include "display/host/window_procedure.h"
 #include "display/host/window_system.h"
 #include "input/keys.h"
-#include "input/virtual_keys.h"
+#include "runtime/keys/virtual_keys.h"
 
 namespace zv {
 

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "input/virtual_keys.h"
 #include "platform/message_box_rules.h"
+#include "runtime/keys/virtual_keys.h"
 
 namespace zv {
 

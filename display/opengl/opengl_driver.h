@@ -2,7 +2,7 @@
 // with OpenGL themselves (WGL on Windows, GLX on Linux).
 #pragma once
 
-#include "display/driver.h"
+#include "gfx/core/display_driver.h"
 
 namespace zv {
 

@@ -1,7 +1,7 @@
 // The "X11" display driver: the band of changed rows sent to a window every 10 ms (Linux).
 #pragma once
 
-#include "display/driver.h"
+#include "gfx/core/display_driver.h"
 
 namespace zv {
 

@@ -2,7 +2,7 @@
 // lock through the driver unless the screen is already locked, release only what it took.
 #pragma once
 
-#include "display/driver.h"
+#include "gfx/core/display_driver.h"
 #include "gfx/core/graphics_state.h"
 
 namespace zv {

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "gfx/core/screen.h"
+#include "platform/platform.h"
 
 namespace zv {
 
@@ -26,19 +27,23 @@ void report_choice(const DisplayDriver* driver, int32_t width, int32_t display_h
 
 }  // namespace
 
+bool display_verbose() {
+  const char* value = platform::get_env("ZVGFX_VERBOSE");
+  return value && *value && !(value[0] == '0' && !value[1]);
+}
+
 // Each driver is offered twice in a row, first with the requested refresh rate, then
 // with the driver's default (0). Without a name there are two passes: every driver,
 // then every driver with full screen and window exchanged. With a name there are four:
 // the named driver, any driver, the named driver again, then any driver exchanged.
 // A failed open is always undone with the same driver's close_display.
-const DisplayDriver* choose_display_driver(const char* name, const char* title, int32_t width,
+const DisplayDriver* choose_display_driver(const DisplayDriver* const* list, const char* name, const char* title, int32_t width,
                                            int32_t display_height, int32_t depth, int32_t refresh_rate,
                                            int32_t flags) {
   if (flags == SCREEN_NULL || same_name(name, "null")) {
     report_choice(&null_driver, width, display_height, depth, 0, SCREEN_NULL);
     return &null_driver;
   }
-  const DisplayDriver* const* list = display_driver_list();
   for (int32_t pass = name ? 4 : 2; pass > 0; --pass) {
     for (int32_t i = 0; list && list[i / 2]; ++i) {
       const DisplayDriver* candidate = list[i / 2];

@@ -27,13 +27,9 @@ struct CharCell {
   uint32_t background;
 };
 
-// One entry of the event ring: five words, the first is the kind.
-struct InputEvent {
-  int32_t kind;
-  int32_t data[4];
-};
-static_assert(sizeof(InputEvent) == 20);
-
+// The event ring's entries belong to input; the screen only holds their storage.
+struct InputEvent;
+constexpr int32_t INPUT_EVENT_BYTES = 20;
 constexpr int32_t EVENT_RING_SIZE = 128;
 
 // Mode request flags

@@ -2,7 +2,7 @@
 // red first; the index moves on after each third component.
 #include "gfx/core/ports.h"
 
-#include "display/driver.h"
+#include "gfx/core/display_driver.h"
 #include "gfx/core/graphics_state.h"
 #include "gfx/core/palette.h"
 #include "gfx/text/fonts.h"

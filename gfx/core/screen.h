@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "display/driver.h"
+#include "gfx/core/display_driver.h"
 #include "gfx/core/draw_context.h"
 #include "gfx/core/graphics_state.h"
 #include "runtime/runtime.h"
@@ -29,23 +29,25 @@ struct ScreenRequest {
   int32_t text_h;
 };
 
-// Mode 0 closes the screen. Returns 1 for a mode outside 0-21 or unsupported (the open
-// screen stays as it was) and when no screen could be opened.
-int32_t screen_set_mode(int32_t mode, int32_t depth, int32_t num_pages, int32_t flags, int32_t refresh_rate);
-int32_t screen_set_mode_pages(int32_t mode, int32_t work_page, int32_t visible_page);
-// Depth one of 1, 2, 4, 8, 15, 16, 24, 32; sizes positive and small enough to address.
-int32_t screen_set_resolution(int32_t width, int32_t height, int32_t depth, int32_t num_pages, int32_t flags,
-                              int32_t refresh_rate);
+// What an open screen needs from the floors above the core: the display drivers to try
+// (ending in a null entry) and the operations it puts into the runtime's hooks. The
+// screen's public entries pass the built-in ones.
+struct ScreenServices {
+  const DisplayDriver* const* drivers;
+  const RuntimeHooks* hooks;
+};
+
 // The mode-setting core: tears down the open screen and, unless request is null or
-// mode_num is 0, builds a new one. mode_num is 1-21, or -1 for a free resolution.
-int32_t set_mode(const ScreenRequest* request, int32_t mode_num, int32_t depth, int32_t num_pages,
-                 int32_t refresh_rate, int32_t flags);
+// mode_num is 0, builds a new one with services (which may then not be null).
+// mode_num is 1-21, or -1 for a free resolution.
+int32_t set_mode(const ScreenServices* services, const ScreenRequest* request, int32_t mode_num, int32_t depth,
+                 int32_t num_pages, int32_t refresh_rate, int32_t flags);
 // Closes an open screen at process exit; registered with atexit at the first open.
 void screen_exit_handler();
 
-// Tries the drivers of display_driver_list() in passes (see driver_choice.cpp); name is
-// the value of "ZVGFX" or null. Returns the opened driver or null.
-const DisplayDriver* choose_display_driver(const char* name, const char* title, int32_t width,
+// Tries the drivers of list (ending in a null entry, may be null) in passes (see
+// driver_choice.cpp); name is the value of "ZVGFX" or null. Returns the opened driver or null.
+const DisplayDriver* choose_display_driver(const DisplayDriver* const* list, const char* name, const char* title, int32_t width,
                                            int32_t display_height, int32_t depth, int32_t refresh_rate,
                                            int32_t flags);
 
@@ -72,9 +74,6 @@ void fill_char_cells(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t pag
 // Frees the text pages and, if allocate, makes blank ones (the work page filled with
 // spaces in the context's colours). Returns 1, with no text pages, when memory ran out.
 int32_t reset_char_pages(DrawContext* context, bool allocate);
-
-// The graphics operations put into the runtime's hooks while a screen is open.
-const RuntimeHooks& graphics_hooks();
 
 // For tests: the next `count` allocations of a screen build succeed, the rest fail
 // (-1: no limit).

@@ -118,9 +118,10 @@ bool allocate_buffers(GraphicsState* gs, const ScreenLayout& layout) {
   }
   gs->visible_buffer = gs->pages[0];
   if (!allocate(&gs->dirty, layout.dirty_bytes) || !allocate(&gs->device_palette, 256) ||
-      !allocate(&gs->colour_table, 256) || !allocate(&gs->key_state, 128) || !allocate(&gs->colour_map, 16) ||
-      !allocate(&gs->event_ring, EVENT_RING_SIZE))
+      !allocate(&gs->colour_table, 256) || !allocate(&gs->key_state, 128) || !allocate(&gs->colour_map, 16))
     return false;
+  gs->event_ring = static_cast<InputEvent*>(screen_calloc(EVENT_RING_SIZE, INPUT_EVENT_BYTES));
+  if (!gs->event_ring) return false;
   gs->event_lock = may_allocate() ? mutex_create() : nullptr;
   if (!gs->event_lock) return false;
   return allocate(&blit_conversion_table, 512);
@@ -146,7 +147,7 @@ bool finish_screen(GraphicsState* gs, const ScreenRequest& request) {
 }
 
 // Builds the state for a request. False leaves a half-built state for the caller to free.
-bool build_screen(const ScreenRequest& request, const ScreenLayout& layout, int32_t mode_num, int32_t num_pages,
+bool build_screen(const DisplayDriver* const* drivers, const ScreenRequest& request, const ScreenLayout& layout, int32_t mode_num, int32_t num_pages,
                   int32_t refresh_rate, int32_t flags) {
   auto* gs = static_cast<GraphicsState*>(screen_calloc(1, sizeof(GraphicsState)));
   if (!gs) return false;
@@ -173,7 +174,7 @@ bool build_screen(const ScreenRequest& request, const ScreenLayout& layout, int3
   ensure_window_title();
 
   const DisplayDriver* driver =
-      choose_display_driver(platform::get_env("ZVGFX"), window_title(), gs->width,
+      choose_display_driver(drivers, platform::get_env("ZVGFX"), window_title(), gs->width,
                             gs->height * gs->scanline_size, gs->depth, refresh_rate, flags);
   if (!driver) return false;
   gs->driver = driver;
@@ -193,20 +194,21 @@ bool build_screen(const ScreenRequest& request, const ScreenLayout& layout, int3
 
 void limit_screen_allocations(int32_t count) { allocations_left = count; }
 
-int32_t set_mode(const ScreenRequest* request, int32_t mode_num, int32_t depth, int32_t num_pages,
-                 int32_t refresh_rate, int32_t flags) {
+int32_t set_mode(const ScreenServices* services, const ScreenRequest* request, int32_t mode_num, int32_t depth,
+                 int32_t num_pages, int32_t refresh_rate, int32_t flags) {
   if (num_pages < 1) num_pages = 1;
   if (flags >= 0 && (flags & SCREEN_SHAPED_WINDOW)) flags |= SCREEN_SHAPED_WINDOW | SCREEN_NO_FRAME | SCREEN_NO_SWITCH;
   bool opening = mode_num != 0 && request && request->width != 0;
+  if (opening && !services) return set_error(ERR_ILLEGAL_CALL);
   ScreenLayout layout;
   if (opening && !plan_layout(*request, mode_num, depth, num_pages, flags, &layout)) return set_error(ERR_ILLEGAL_CALL);
 
   tear_down_screen();
   if (opening) {
-    runtime.hooks = graphics_hooks();
-    if (!build_screen(*request, layout, mode_num, num_pages, refresh_rate, flags)) {
+    runtime.hooks = services->hooks ? *services->hooks : RuntimeHooks{};
+    if (!build_screen(services->drivers, *request, layout, mode_num, num_pages, refresh_rate, flags)) {
       // Frees the half-built screen and gives the console its operations back.
-      set_mode(nullptr, 0, 0, 0, 0, SCREEN_EXITING);
+      set_mode(nullptr, nullptr, 0, 0, 0, 0, SCREEN_EXITING);
       return set_error(ERR_ILLEGAL_CALL);
     }
   } else {
@@ -222,37 +224,7 @@ int32_t set_mode(const ScreenRequest* request, int32_t mode_num, int32_t depth, 
 }
 
 void screen_exit_handler() {
-  if (current_screen) set_mode(nullptr, 0, 0, 0, 0, SCREEN_EXITING);
-}
-
-int32_t screen_set_mode(int32_t mode, int32_t depth, int32_t num_pages, int32_t flags, int32_t refresh_rate) {
-  if (mode == 0) return set_mode(nullptr, 0, depth, num_pages, refresh_rate, flags);
-  const ModeInfo* row = mode_info(mode);
-  if (!row || row->width == 0) return set_error(ERR_ILLEGAL_CALL);
-  ScreenRequest request = {row->width, row->height, row->depth, row->scanline_size,
-                           row->palette, row->font,   row->text_w, row->text_h};
-  int32_t result = set_mode(&request, mode, depth, num_pages, refresh_rate, flags);
-  if (result == 0) console_set_current_row(0);
-  return result;
-}
-
-int32_t screen_set_mode_pages(int32_t mode, int32_t work_page, int32_t visible_page) {
-  int32_t result = screen_set_mode(mode, 0, 0, 0, 0);
-  if (result != 0) return result;
-  if (work_page || visible_page) return page_set(work_page, visible_page);
-  return set_error(ERR_NONE);
-}
-
-int32_t screen_set_resolution(int32_t width, int32_t height, int32_t depth, int32_t num_pages, int32_t flags,
-                              int32_t refresh_rate) {
-  // Bit d - 1 of the mask is set for each accepted depth d.
-  constexpr uint32_t ACCEPTED_DEPTHS = 0x8080C08Bu;
-  if (width <= 0 || height <= 0 || depth < 1 || depth > 32 || !((ACCEPTED_DEPTHS >> (depth - 1)) & 1))
-    return set_error(ERR_ILLEGAL_CALL);
-  ScreenRequest request = {width, height, depth, 1, &palette_256, &font_8x8, width / 8, height / 8};
-  int32_t result = set_mode(&request, -1, depth, num_pages, refresh_rate, flags);
-  if (result == 0) console_set_current_row(0);
-  return result;
+  if (current_screen) set_mode(nullptr, nullptr, 0, 0, 0, 0, SCREEN_EXITING);
 }
 
 }  // namespace zv

@@ -9,9 +9,9 @@
 #include "gfx/core/screen.h"
 #include "gfx/text/fonts.h"
 #include "gfx/text/graphics_text.h"
-#include "gfx/text/text_engine.h"
 #include "gfx/text/text_internal.h"
 #include "runtime/runtime.h"
+#include "runtime/text/text_engine.h"
 
 namespace zv {
 

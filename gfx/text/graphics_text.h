@@ -5,20 +5,9 @@
 #include <cstdint>
 
 #include "runtime/strings.h"
+#include "runtime/text/line_editor.h"
 
 namespace zv {
-
-// Flags of the print operations
-constexpr int32_t PRINT_NEWLINE_ONLY = 8;  // with length 0: carry out a pending line feed
-
-// Clear modes
-constexpr int32_t CLEAR_WHOLE_SCREEN = 0;
-constexpr int32_t CLEAR_VIEW = 1;
-constexpr int32_t CLEAR_TEXT_WINDOW = 2;
-
-// set_color flags
-constexpr int32_t COLOR_KEEP_FOREGROUND = 1;
-constexpr int32_t COLOR_KEEP_BACKGROUND = 2;
 
 // Draws the bytes at the text cursor (11 and 12 as glyphs, 7, 8, 9, 10, 13 as controls),
 // wrapping and scrolling inside the text window.
@@ -47,10 +36,6 @@ int32_t gfx_read_cell(int32_t column, int32_t row, int32_t what);
 // A cursor parked after the last cell of the window stays on that cell.
 void cursor_back();
 
-// The line editor shared with the console. Edits the NUL-terminated text already in
-// buffer (capacity bytes, terminator included) with keys from the hooks and returns the
-// final length, or -1 when the window was closed during input (the text is then kept).
-int32_t edit_line(char* buffer, int32_t capacity);
 // Prompt (a string argument, released), question mark, edited line, optional line end.
 // destination is a StringDescriptor* for size -1, else a byte buffer of that size (at
 // least 1). Error 4 when no line was obtained, 1 for an unusable destination.
@@ -59,17 +44,6 @@ int32_t gfx_line_input(StringDescriptor* prompt, void* destination, int32_t dest
 // The same with a NUL-terminated 16-bit prompt.
 int32_t gfx_line_input_wide(const uint16_t* prompt, void* destination, int32_t destination_size, int32_t fill,
                             int32_t question, int32_t newline);
-// Line input on a screen that is not necessarily the graphics screen (the console too):
-// how it prints, and how it gets the line (-1 when none could be had).
-struct LineInputSide {
-  void (*print)(const uint8_t* bytes, int32_t length, int32_t flags);
-  void (*print_wide)(const uint16_t* units, int32_t length, int32_t flags);
-  int32_t (*read)(char* line, int32_t capacity);
-};
-int32_t line_input_on(const LineInputSide& side, StringDescriptor* prompt, void* destination,
-                      int32_t destination_size, int32_t fill, int32_t question, int32_t newline);
-int32_t line_input_wide_on(const LineInputSide& side, const uint16_t* prompt, void* destination,
-                           int32_t destination_size, int32_t fill, int32_t question, int32_t newline);
 // Simple line reading with a block cursor; keeps a final carriage return in the buffer.
 char* gfx_read_line(char* buffer, int32_t capacity);
 

@@ -1,9 +1,9 @@
 // The console defaults behind the hooks while no graphics screen is open, and line input
 // on the console.
-#include "gfx/text/graphics_text.h"
-#include "input/console/console_input.h"
 #include "runtime/console/console_driver.h"
+#include "runtime/console/console_input.h"
 #include "runtime/runtime.h"
+#include "runtime/text/line_editor.h"
 
 namespace zv {
 

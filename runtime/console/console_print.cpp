@@ -1,8 +1,8 @@
 // Printing on the console through the shared text engine, in buffer coordinates.
-#include "gfx/text/graphics_text.h"
-#include "gfx/text/text_engine.h"
 #include "runtime/console/console_driver.h"
 #include "runtime/runtime.h"
+#include "runtime/text/console_flags.h"
+#include "runtime/text/text_engine.h"
 
 namespace zv {
 

@@ -1,9 +1,9 @@
 // Cursor placement, colours, clearing, the width and pages of the console.
 #include <algorithm>
 
-#include "gfx/text/graphics_text.h"
 #include "runtime/console/console_driver.h"
 #include "runtime/runtime.h"
+#include "runtime/text/console_flags.h"
 
 namespace zv {
 

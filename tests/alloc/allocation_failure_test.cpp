@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "display/screen_open.h"
 #include "gfx/core/screen.h"
 #include "gfx/draw/draw_macro.h"
 #include "gfx/draw/paint.h"

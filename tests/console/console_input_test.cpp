@@ -5,7 +5,7 @@
 
 #include "console/fake_console.h"
 #include "input/keys.h"
-#include "input/virtual_keys.h"
+#include "runtime/keys/virtual_keys.h"
 #include "runtime/random_timer.h"
 
 using namespace zv;

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "input/console/console_input.h"
 #include "runtime/console/cell_pages.h"
 #include "runtime/console/console_driver.h"
+#include "runtime/console/console_input.h"
 #include "runtime/runtime.h"
 
 namespace fake {

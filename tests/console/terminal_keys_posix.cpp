@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "input/console/posix/terminal_key_decoder.h"
 #include "input/keys.h"
 #include "runtime/console/posix/cp437.h"
+#include "runtime/console/posix/terminal_key_decoder.h"
 #include "runtime/console/posix/terminal_view.h"
 
 using namespace zv;

@@ -10,6 +10,7 @@
 #include "display/directdraw/ddraw_driver.h"
 #include "display/directdraw/ddraw_rules.h"
 #include "display/opengl/opengl_driver.h"
+#include "display/screen_open.h"
 #include "gfx/core/graphics_state.h"
 #ifdef _WIN32
 #include "display/gdi/gdi_driver.h"

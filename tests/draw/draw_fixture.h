@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "display/screen_open.h"
 #include "gfx/core/draw_context.h"
 #include "gfx/core/graphics_state.h"
 #include "gfx/core/screen.h"

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "display/screen_open.h"
 #include "gfx/core/draw_context.h"
 #include "gfx/core/screen.h"
 #include "gfx/draw/draw_macro.h"

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "display/screen_open.h"
 #include "gfx/core/screen.h"
 
 namespace fuzz {

@@ -8,6 +8,7 @@
 
 #include "display/host/window_system.h"
 #include "gfx/core/graphics_state.h"
+#include "input/event_ring.h"
 
 namespace zv::test {
 

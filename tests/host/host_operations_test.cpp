@@ -4,9 +4,9 @@
 #include <atomic>
 #include <string>
 
-#include "display/driver.h"
 #include "display/host/window_host.h"
 #include "fake_window_system.h"
+#include "gfx/core/display_driver.h"
 #include "platform/platform.h"
 
 namespace zv::test {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "display/screen_open.h"
 #include "gfx/core/screen.h"
 #include "gfx/image/image.h"
 

@@ -4,6 +4,7 @@
 #include <random>
 #include <vector>
 
+#include "display/screen_open.h"
 #include "gfx/core/screen.h"
 #include "gfx/draw/view.h"
 #include "gfx/image/image.h"

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "display/driver.h"
+#include "gfx/core/display_driver.h"
 #include "gfx/core/graphics_state.h"
 #include "input/input_hooks.h"
 #include "input/keys.h"

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "display/screen_open.h"
 #include "gfx/core/screen.h"
 #include "input/keys.h"
 #include "runtime/random_timer.h"

@@ -4,7 +4,7 @@
 
 #include "app/locker/locker_loop.h"
 #include "app/saver_harness.h"
-#include "display/host/window_host.h"
+#include "input/event_ring.h"
 #include "input/keys.h"
 
 namespace morv {

@@ -7,6 +7,7 @@
 #include "display/host/window_host.h"
 #include "display/opengl/opengl_driver.h"
 #include "display/opengl/opengl_settings.h"
+#include "display/screen_open.h"
 #include "gfx/core/screen.h"
 #include "runtime/runtime.h"
 #include "support/fake_driver.h"

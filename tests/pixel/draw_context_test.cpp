@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "display/screen_open.h"
 #include "gfx/core/pixel_ops.h"
 #include "gfx/core/screen.h"
 #include "gfx/image/image.h"

@@ -1,3 +1,4 @@
+#include "display/screen_open.h"
 #include "screen_fixture.h"
 
 using namespace zv;
@@ -15,7 +16,7 @@ std::vector<std::string> attempts() {
 }
 
 const DisplayDriver* choose(const char* name, int32_t flags = 0) {
-  return choose_display_driver(name, "title", 320, 200, 8, 70, flags);
+  return choose_display_driver(display_driver_list(), name, "title", 320, 200, 8, 70, flags);
 }
 
 class DriverChoiceTest : public ScreenTest {};

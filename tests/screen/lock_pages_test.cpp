@@ -1,5 +1,6 @@
 #include <cstring>
 
+#include "display/screen_open.h"
 #include "gfx/core/auto_lock.h"
 #include "gfx/core/pixel_ops.h"
 #include "runtime/strings.h"

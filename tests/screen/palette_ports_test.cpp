@@ -1,5 +1,6 @@
 #include <cstring>
 
+#include "display/screen_open.h"
 #include "gfx/core/palette.h"
 #include "gfx/core/ports.h"
 #include "gfx/text/fonts.h"

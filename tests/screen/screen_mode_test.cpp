@@ -1,5 +1,6 @@
 #include <cstring>
 
+#include "display/screen_open.h"
 #include "gfx/core/draw_context.h"
 #include "gfx/text/fonts.h"
 #include "screen_fixture.h"

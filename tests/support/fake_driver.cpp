@@ -1,3 +1,4 @@
+#include "display/screen_open.h"
 #include "support/fake_driver.h"
 
 #include <cstdlib>

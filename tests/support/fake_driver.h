@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "display/driver.h"
+#include "gfx/core/display_driver.h"
 
 namespace zv::test {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "gfx/text/text_engine.h"
+#include "runtime/text/text_engine.h"
 
 namespace {
 

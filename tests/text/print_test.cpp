@@ -1,6 +1,7 @@
 // Printing on a 640 x 400 screen of 32 bits with the 8 x 16 font, 80 x 25 cells.
 #include <string>
 
+#include "display/screen_open.h"
 #include "text_fixture.h"
 
 namespace text_test {

@@ -8,6 +8,7 @@
 #include <deque>
 #include <string>
 
+#include "display/screen_open.h"
 #include "gfx/core/screen.h"
 #include "gfx/text/fonts.h"
 #include "gfx/text/graphics_text.h"

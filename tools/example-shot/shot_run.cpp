@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "display/screen_open.h"
 #include "image_files.h"
 #include "zvgfx.h"
 

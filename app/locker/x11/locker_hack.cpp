@@ -3,9 +3,10 @@
 #include <cstdio>
 
 #include "app/locker/locker_loop.h"
-#include "display/driver.h"
+#include "display/screen_open.h"
 #include "display/x11/x11_driver.h"
 #include "display/x11/x11_target.h"
+#include "gfx/core/display_driver.h"
 #include "gfx/core/screen.h"
 #include "platform/platform.h"
 #include "platform/posix/stop_signals.h"

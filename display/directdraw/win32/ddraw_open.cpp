@@ -5,11 +5,11 @@
 #include <cstring>
 
 #include "display/blit/blit.h"
-#include "display/driver.h"
 #include "display/directdraw/ddraw_rules.h"
 #include "display/directdraw/win32/ddraw_state.h"
 #include "display/host/win32/win32_host.h"
 #include "display/host/window_host.h"
+#include "gfx/core/display_driver.h"
 
 namespace zv {
 

@@ -1,7 +1,6 @@
 // The console defaults of the key hooks and the console's sleep.
-#include "input/console/console_input.h"
-#include "input/input_hooks.h"
-#include "input/keys.h"
+#include "runtime/console/console_input.h"
+#include "runtime/keys/key_codes.h"
 #include "runtime/runtime.h"
 
 namespace zv {

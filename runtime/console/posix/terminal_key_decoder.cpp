@@ -1,9 +1,9 @@
 // Terminal key sequences (xterm style, as tmux and most terminals send them) to console
 // key events; SGR mouse reports to console mouse events.
-#include "input/console/posix/terminal_key_decoder.h"
+#include "runtime/console/posix/terminal_key_decoder.h"
 
-#include "input/keys.h"
 #include "runtime/console/posix/cp437.h"
+#include "runtime/keys/key_codes.h"
 
 namespace zv {
 

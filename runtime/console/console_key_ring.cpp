@@ -1,6 +1,6 @@
 // The console's own key ring: 512 codes with the input records they came from; and plain
 // lines of standard input.
-#include "input/console/console_input.h"
+#include "runtime/console/console_input.h"
 
 namespace zv {
 

@@ -2,10 +2,10 @@
 // mouse events update the console mouse, and the close signal becomes the close key.
 #include <atomic>
 
-#include "input/console/console_input.h"
-#include "input/console/console_mouse.h"
-#include "input/keys.h"
-#include "input/virtual_keys.h"
+#include "runtime/console/console_input.h"
+#include "runtime/console/console_mouse.h"
+#include "runtime/keys/key_codes.h"
+#include "runtime/keys/virtual_keys.h"
 
 namespace zv {
 

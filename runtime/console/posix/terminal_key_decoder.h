@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "input/console/console_input.h"
+#include "runtime/console/console_input.h"
 
 namespace zv {
 

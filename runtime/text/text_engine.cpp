@@ -1,4 +1,4 @@
-#include "gfx/text/text_engine.h"
+#include "runtime/text/text_engine.h"
 
 #include "platform/platform.h"
 

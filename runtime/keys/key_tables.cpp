@@ -1,5 +1,5 @@
 // The key tables: scancodes of virtual keys and the extended codes of key combinations.
-#include "input/keys.h"
+#include "runtime/keys/key_codes.h"
 
 namespace zv {
 

@@ -33,9 +33,4 @@ bool display_verbose();
 // The null driver: the screen lives only in memory.
 extern const DisplayDriver null_driver;
 
-// The drivers tried in order of preference, ending in a null entry.
-const DisplayDriver* const* display_driver_list();
-// Tests put their own list in place; null restores the built-in one.
-void set_display_driver_list(const DisplayDriver* const* list);
-
 }  // namespace zv

@@ -1,6 +1,6 @@
 // Key messages to key codes: characters pass through, combinations become extended codes.
-#include "input/keys.h"
 #include "platform/platform.h"
+#include "runtime/keys/key_codes.h"
 
 namespace zv {
 

@@ -3,9 +3,9 @@
 // they are backed. The text lies on the screen from an origin cell on, wrapping at the
 // screen's width; printing past the window's bottom scrolls, and the editor follows the
 // text by comparing where the cursor ends up with where it would be without scrolling.
-#include "gfx/text/graphics_text.h"
 #include "platform/platform.h"
 #include "runtime/runtime.h"
+#include "runtime/text/line_editor.h"
 
 namespace zv {
 

@@ -1,5 +1,5 @@
 // The null driver: the screen exists only in memory. Smallest possible back-end.
-#include "display/driver.h"
+#include "gfx/core/display_driver.h"
 
 namespace zv {
 

@@ -1,7 +1,7 @@
 // The console mouse as the input events report it.
 #pragma once
 
-#include "input/console/console_input.h"
+#include "runtime/console/console_input.h"
 
 namespace zv {
 

@@ -1,5 +1,5 @@
 // The console mouse: position, buttons and wheel from the console's mouse events.
-#include "input/console/console_mouse.h"
+#include "runtime/console/console_mouse.h"
 
 #include "runtime/console/console_driver.h"
 #include "runtime/runtime.h"

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "input/console/console_input.h"
+#include "runtime/console/console_input.h"
 #include "runtime/random_timer.h"
 
 // After our headers: windows.h defines macros that collide with some of our names.

@@ -1,9 +1,9 @@
 // Console input on a terminal: keys read in key mode and decoded into console events,
 // SIGHUP and SIGTERM as the close signal, SGR mouse reports.
-#include "input/console/console_input.h"
-#include "input/console/posix/terminal_key_decoder.h"
 #include "platform/posix/terminal.h"
 #include "runtime/console/console_driver.h"
+#include "runtime/console/console_input.h"
+#include "runtime/console/posix/terminal_key_decoder.h"
 
 namespace zv {
 
