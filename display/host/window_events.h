@@ -9,6 +9,10 @@
 //     out; pointer positions in picture coordinates; wheel steps by their sign.
 //  3. It calls handle_window_event (window_procedure.h) with its window handle and runs
 //     its system's default handling of the original event when the result asks for it.
+//  4. After track_pointer_leave it sends WE_POINTER_LEAVE once, when the pointer leaves;
+//     it shows the pointer over the picture as host_cursor_shown says.
+// The X11 binding (x11/x11_events.cpp) and the Win32 one (win32/win32_events.cpp) are
+// examples, each with a table test of recorded events.
 // Nothing here depends on one window system; what only one system needs (message
 // numbers, packed parameters, its version, timers) stays in its binding.
 #pragma once

@@ -19,10 +19,13 @@ using TrackMouseEventFn = BOOL(WINAPI*)(LPTRACKMOUSEEVENT);
 
 constexpr DWORD MONITOR_NEAREST = 2;
 
-MonitorFromPointFn monitor_from_point_fn;
-MonitorFromWindowFn monitor_from_window_fn;
-TrackMouseEventFn track_mouse_event_fn;  // null: the leave watch below stands in
-UINT mouse_enter_message;
+// What the binding looks up and registers once, when its table is made.
+struct User32Extras {
+  MonitorFromPointFn monitor_from_point;
+  MonitorFromWindowFn monitor_from_window;
+  TrackMouseEventFn track_mouse_event;  // null: the leave watch below stands in
+  UINT mouse_enter_message;
+} user32;
 
 void* module_function(const char* module, const char* name) {
   HMODULE handle = GetModuleHandleA(module);
@@ -41,10 +44,10 @@ int32_t os_version() {
 void* monitor_from_cursor() {
   POINT p{};
   GetCursorPos(&p);
-  return monitor_from_point_fn(p, MONITOR_NEAREST);
+  return user32.monitor_from_point(p, MONITOR_NEAREST);
 }
 
-void* monitor_from_window(void* window) { return monitor_from_window_fn(hwnd(window), MONITOR_NEAREST); }
+void* monitor_from_window(void* window) { return user32.monitor_from_window(hwnd(window), MONITOR_NEAREST); }
 
 int32_t screensaver_active() {
   BOOL active = FALSE;
@@ -97,19 +100,19 @@ bool pointer_in_client(void* window) {
 }
 
 void track_pointer_leave(void* window) {
-  if (track_mouse_event_fn) {
+  if (user32.track_mouse_event) {
     TRACKMOUSEEVENT request{};
     request.cbSize = sizeof request;
     request.dwFlags = TME_LEAVE;
     request.hwndTrack = hwnd(window);
-    track_mouse_event_fn(&request);
+    user32.track_mouse_event(&request);
   } else if (window) {
     SetTimer(hwnd(window), LEAVE_WATCH_TIMER, LEAVE_WATCH_MS, nullptr);
   }
 }
 
 void cancel_pointer_leave(void* window) {
-  if (!track_mouse_event_fn) KillTimer(hwnd(window), LEAVE_WATCH_TIMER);
+  if (!user32.track_mouse_event) KillTimer(hwnd(window), LEAVE_WATCH_TIMER);
 }
 
 void leave_watch_tick(HWND window) {
@@ -195,11 +198,11 @@ LRESULT CALLBACK host_window_procedure(HWND window, UINT message, WPARAM wparam,
     SetCursor(host_cursor_shown() ? LoadCursorA(nullptr, IDC_ARROW) : nullptr);
     return TRUE;
   }
-  if (message == WM_TIMER && wparam == LEAVE_WATCH_TIMER && !track_mouse_event_fn) leave_watch_tick(window);
+  if (message == WM_TIMER && wparam == LEAVE_WATCH_TIMER && !user32.track_mouse_event) leave_watch_tick(window);
   uint8_t keyboard[256] = {};
   Win32MessageContext context{};
   context.os_version = window_host.os_version;
-  context.mouse_enter_message = mouse_enter_message;
+  context.mouse_enter_message = user32.mouse_enter_message;
   if (is_key_message(message)) {
     keyboard_state(keyboard);
     context.keyboard = keyboard;
@@ -220,14 +223,16 @@ LRESULT CALLBACK host_window_procedure(HWND window, UINT message, WPARAM wparam,
 }
 
 WindowSystem make_table() {
-  monitor_from_point_fn = reinterpret_cast<MonitorFromPointFn>(module_function("USER32", "MonitorFromPoint"));
-  monitor_from_window_fn = reinterpret_cast<MonitorFromWindowFn>(module_function("USER32", "MonitorFromWindow"));
-  track_mouse_event_fn = reinterpret_cast<TrackMouseEventFn>(user32_function("TrackMouseEvent"));
-  mouse_enter_message = RegisterWindowMessageA("ZV WM_MOUSEENTER emulation");
+  user32 = User32Extras{
+      .monitor_from_point = reinterpret_cast<MonitorFromPointFn>(module_function("USER32", "MonitorFromPoint")),
+      .monitor_from_window = reinterpret_cast<MonitorFromWindowFn>(module_function("USER32", "MonitorFromWindow")),
+      .track_mouse_event = reinterpret_cast<TrackMouseEventFn>(user32_function("TrackMouseEvent")),
+      .mouse_enter_message = RegisterWindowMessageA("ZV WM_MOUSEENTER emulation"),
+  };
   return WindowSystem{
       .os_version = os_version,
-      .monitor_from_cursor = monitor_from_point_fn ? monitor_from_cursor : nullptr,
-      .monitor_from_window = monitor_from_window_fn ? monitor_from_window : nullptr,
+      .monitor_from_cursor = user32.monitor_from_point ? monitor_from_cursor : nullptr,
+      .monitor_from_window = user32.monitor_from_window ? monitor_from_window : nullptr,
       .screensaver_active = screensaver_active,
       .set_screensaver_active = set_screensaver_active,
       .register_class = register_class,
