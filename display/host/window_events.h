@@ -4,9 +4,9 @@
 //  1. It fills one WindowSystem table (window_system.h) with what the host asks of the
 //     window system, and installs it with set_window_system before host_open.
 //  2. Its message pump turns each event of its own into one WindowEvent (or none):
-//     keys by virtual key (runtime/keys/virtual_keys.h), PC scan code and extended flag, with the
-//     held modifiers and the character the key types in code page 1252 already worked
-//     out; pointer positions in picture coordinates; wheel steps by their sign.
+//     keys by virtual key (runtime/keys/virtual_keys.h), PC scan code and extended
+//     flag, with the held modifiers and the character the key types in code page 1252
+//     already worked out; pointer positions in picture coordinates; wheel steps by sign.
 //  3. It calls handle_window_event (window_procedure.h) with its window handle and runs
 //     its system's default handling of the original event when the result asks for it.
 //  4. After track_pointer_leave it sends WE_POINTER_LEAVE once, when the pointer leaves;
