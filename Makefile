@@ -12,7 +12,7 @@ PACKAGES := cmake ninja-build g++ make git googletest libbenchmark-dev \
   libpng-dev libgif-dev clang libclang-rt-14-dev libsdl2-dev libpixman-1-dev libyuv-dev \
   libgl-dev libgl1-mesa-dri libglx-mesa0 tmux \
   nsis icoutils dpkg-dev pkgconf unzip libxpresent-dev \
-  libwayland-dev wayland-protocols libxkbcommon-dev sway grim swayidle wtype
+  libwayland-dev wayland-protocols libxkbcommon-dev sway grim swayidle wtype linux-perf
 
 .PHONY: run test deps native check asan tsan win64 win32 test-asan test-tsan test-win64 fuzz fuzz-build fuzz-long \
   bench fonts package clean soak
