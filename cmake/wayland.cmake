@@ -32,7 +32,7 @@ function(zv_wayland_protocols target)
                        DEPENDS ${xml} VERBATIM)
     target_sources(${target} PRIVATE ${header} ${code})
   endforeach()
-  target_include_directories(${target} PUBLIC ${ZV_PROTOCOL_DIR})
+  target_include_directories(${target} PRIVATE ${ZV_PROTOCOL_DIR})
 endfunction()
 
 set(ZV_OWN_PROTOCOLS ${CMAKE_SOURCE_DIR}/display/wayland/protocols)
@@ -44,12 +44,18 @@ set(ZV_WL_LAYER_SHELL ${ZV_OWN_PROTOCOLS}/wlr-layer-shell-unstable-v1.xml)
 set(ZV_WL_VIRTUAL_POINTER ${ZV_OWN_PROTOCOLS}/wlr-virtual-pointer-unstable-v1.xml)
 set(ZV_WL_VIRTUAL_KEYBOARD ${ZV_OWN_PROTOCOLS}/virtual-keyboard-unstable-v1.xml)
 
-# The back-end's library (joins zvgfx once the driver sits on the window host).
+# The back-end joins the library; zv_wayland gives tests and tools its headers.
 file(GLOB ZV_WAYLAND_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/display/wayland/*.cpp)
-add_library(zv_wayland STATIC ${ZV_WAYLAND_SOURCES})
-zv_wayland_protocols(zv_wayland ${ZV_WL_XDG_SHELL} ${ZV_WL_XDG_OUTPUT} ${ZV_WL_XDG_DECORATION}
-                     ${ZV_WL_IDLE_INHIBIT} ${ZV_WL_LAYER_SHELL})
-target_link_libraries(zv_wayland PUBLIC zvgfx PkgConfig::ZV_WAYLAND)
+target_sources(zvgfx PRIVATE ${ZV_WAYLAND_SOURCES})
+zv_wayland_protocols(zvgfx ${ZV_WL_XDG_SHELL} ${ZV_WL_XDG_OUTPUT} ${ZV_WL_XDG_DECORATION} ${ZV_WL_IDLE_INHIBIT}
+                     ${ZV_WL_LAYER_SHELL})
+target_include_directories(zvgfx PRIVATE ${ZV_WAYLAND_INCLUDE_DIRS})
+# Full paths, so that the installed package needs no module of ours to find them.
+target_link_libraries(zvgfx PUBLIC ${ZV_WAYLAND_LINK_LIBRARIES})
+target_compile_definitions(zvgfx PRIVATE ZV_WAYLAND=1)
+set(ZV_PC_WAYLAND "wayland-client xkbcommon")
+add_library(zv_wayland INTERFACE)
+target_link_libraries(zv_wayland INTERFACE zvgfx PkgConfig::ZV_WAYLAND)
 
 # Test input for a compositor: a virtual pointer and keyboard driven from standard input.
 add_executable(wayland-inject ${CMAKE_SOURCE_DIR}/tools/wayland-inject/main.cpp)

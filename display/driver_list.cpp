@@ -8,6 +8,11 @@
 #else
 #include "display/x11/x11_driver.h"
 #endif
+#ifdef ZV_WAYLAND
+#include "display/wayland/wayland_driver.h"
+#include "display/wayland/wayland_message_box.h"
+#include "platform/message_box_rules.h"
+#endif
 
 namespace zv {
 
@@ -31,12 +36,35 @@ const DisplayDriver* const builtin_drivers[] = {
 };
 #endif
 
-const DisplayDriver* const* active_list = builtin_drivers;
+#ifdef ZV_WAYLAND
+// On a Wayland desktop its own driver comes first; X11 then serves through XWayland.
+const DisplayDriver* const wayland_desktop_drivers[] = {
+    &wayland_driver,
+    &x11_driver,
+    &ddraw_driver,
+    &opengl_driver,
+    nullptr,
+};
+#endif
+
+const DisplayDriver* const* active_list = nullptr;
 
 }  // namespace
 
-const DisplayDriver* const* display_driver_list() { return active_list; }
+const DisplayDriver* const* display_driver_list() {
+  if (active_list) return active_list;
+#ifdef ZV_WAYLAND
+  if (wayland_session()) return wayland_desktop_drivers;
+#endif
+  return builtin_drivers;
+}
 
-void set_display_driver_list(const DisplayDriver* const* list) { active_list = list ? list : builtin_drivers; }
+void set_display_driver_list(const DisplayDriver* const* list) { active_list = list; }
+
+void install_desktop_dialogs() {
+#ifdef ZV_WAYLAND
+  platform::set_desktop_dialog(wayland_session() ? wayland_message_box : nullptr);
+#endif
+}
 
 }  // namespace zv

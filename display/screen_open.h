@@ -24,4 +24,7 @@ const DisplayDriver* const* display_driver_list();
 // Tests put their own list in place; null restores the built-in one.
 void set_display_driver_list(const DisplayDriver* const* list);
 
+// Gives the message boxes the dialogs of the desktops the back-ends know (Wayland's).
+void install_desktop_dialogs();
+
 }  // namespace zv

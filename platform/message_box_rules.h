@@ -11,6 +11,12 @@ namespace zv::platform {
 // The box the system provides (MessageBoxA on Windows; our own dialog elsewhere).
 int32_t system_message_box(const char* text, const char* caption, uint32_t style);
 
+// A dialog of a desktop without an X display (a Wayland compositor's window), set by the
+// program's start-up: the answer, or -1 when it cannot be shown. Tried after the X11
+// dialog and before the terminal.
+using DesktopDialog = int32_t (*)(const char* text, const char* caption, uint32_t style);
+void set_desktop_dialog(DesktopDialog dialog);
+
 struct DialogButtons {
   int32_t count;
   const char* labels[2];

@@ -77,8 +77,9 @@ const wl_keyboard_listener KEYBOARD_LISTENER = {keyboard_keymap, keyboard_enter,
 
 // ---- pointer ----
 
-void pointer_enter(void* data, wl_pointer*, uint32_t, wl_surface* surface, wl_fixed_t x, wl_fixed_t y) {
+void pointer_enter(void* data, wl_pointer*, uint32_t serial, wl_surface* surface, wl_fixed_t x, wl_fixed_t y) {
   WaylandInput* in = input_of(data);
+  in->pointer_serial = serial;
   if (in->sink.pointer_enter) in->sink.pointer_enter(in->sink.context, surface, true);
   if (in->sink.pointer_motion) in->sink.pointer_motion(in->sink.context, wl_fixed_to_int(x), wl_fixed_to_int(y));
 }

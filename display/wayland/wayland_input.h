@@ -30,6 +30,7 @@ struct WaylandInput {
   WaylandConnection* connection;
   wl_keyboard* keyboard;
   wl_pointer* pointer;
+  uint32_t pointer_serial;  // of the pointer's last enter: setting the cursor needs it
   WaylandKeyboard keys;
   KeyRepeat repeat;
   WaylandInputSink sink;

@@ -189,9 +189,6 @@ bool wayland_window_open(WaylandWindow* w, WaylandConnection* c, const char* tit
     zxdg_toplevel_decoration_v1_set_mode(w->decoration, ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE);
   }
   if (fullscreen) xdg_toplevel_set_fullscreen(w->toplevel, output ? output->output : nullptr);
-  // While a screen is open the compositor's idle time does not run out (no screen saver
-  // or locker starts over it).
-  if (c->idle_inhibit) w->inhibitor = zwp_idle_inhibit_manager_v1_create_inhibitor(c->idle_inhibit, w->surface);
   wl_surface_commit(w->surface);
   for (int32_t i = 0; i < CONFIGURE_TRIES && !w->configured; ++i) {
     if (wl_display_roundtrip(c->display) < 0) break;
@@ -215,6 +212,18 @@ void wayland_window_close(WaylandWindow* w) {
   if (w->surface) wl_surface_destroy(w->surface);
   wl_display_flush(w->connection->display);
   *w = WaylandWindow{};
+}
+
+void wayland_window_inhibit_idle(WaylandWindow* w, bool inhibit) {
+  WaylandConnection* c = w->connection;
+  if (!c || !w->surface || !c->idle_inhibit || inhibit == (w->inhibitor != nullptr)) return;
+  if (inhibit) {
+    w->inhibitor = zwp_idle_inhibit_manager_v1_create_inhibitor(c->idle_inhibit, w->surface);
+  } else {
+    zwp_idle_inhibitor_v1_destroy(w->inhibitor);
+    w->inhibitor = nullptr;
+  }
+  wl_surface_commit(w->surface);
 }
 
 void wayland_window_set_title(WaylandWindow* w, const char* title) {

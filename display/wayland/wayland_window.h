@@ -1,7 +1,7 @@
 // One window on a Wayland compositor: an xdg toplevel with its title, full screen on an
 // output or a window with the compositor's decorations, two shm buffers shown in turn
 // with only the changed rectangles damaged, frame callbacks to pace the drawing, an idle
-// inhibitor while it is open, and black covers on the other outputs while it fills one.
+// inhibitor, and black covers on the other outputs while it fills one.
 #pragma once
 
 #include <cstdint>
@@ -57,6 +57,9 @@ bool wayland_window_open(WaylandWindow* window, WaylandConnection* connection, c
                          int32_t height, bool fullscreen, const WaylandOutput* output);
 void wayland_window_close(WaylandWindow* window);
 void wayland_window_set_title(WaylandWindow* window, const char* title);
+// While inhibited, the compositor's idle time does not run out over the window (no
+// screen saver or locker starts), as long as the window is shown.
+void wayland_window_inhibit_idle(WaylandWindow* window, bool inhibit);
 // Full screen (on `output`, or where the compositor chooses), or back to a window.
 void wayland_window_set_fullscreen(WaylandWindow* window, bool fullscreen, const WaylandOutput* output);
 
