@@ -92,7 +92,7 @@ int32_t open_display(const char* title, int32_t width, int32_t height, int32_t d
   window_host = WindowHost{};
   if (flags & (SCREEN_OPENGL | SCREEN_SHAPED_WINDOW)) return -1;
   if (width <= 0 || height <= 0 || !wayland_session()) return -1;
-  host = WaylandHost{};
+  wayland_host_reset();
   if (!wayland_connect(&host.connection, nullptr)) return -1;
   if (!wayland_input_open(&host.input, &host.connection, wayland_event_sink())) return -1;
   host.activated = true;
@@ -110,12 +110,26 @@ void close_display() {
   if (thread_alive.load()) return;
   wayland_input_close(&host.input);
   wayland_disconnect(&host.connection);
-  host = WaylandHost{};
+  wayland_host_reset();
 }
 
 }  // namespace
 
 WaylandHost& wayland_host() { return host; }
+
+void wayland_host_reset() {
+  host.connection = WaylandConnection{};
+  host.input = WaylandInput{};
+  host.window = WaylandWindow{};
+  host.picture = WaylandPicture{};
+  host.keyboard = X11KeyboardState{};
+  host.pointer_surface = nullptr;
+  host.leave_requested = host.captured = host.inhibit_idle = host.lost = host.activated = false;
+  host.covered_outputs = -1;
+  host.covered_for = nullptr;
+  host.title[0] = 0;
+  host.title_changed = false;
+}
 
 bool wayland_session() {
   const char* name = platform::get_env("WAYLAND_DISPLAY");

@@ -102,6 +102,10 @@ void wayland_pump_events() {
     return;
   }
   wayland_input_repeat(&h.input, now_ms());
+  if (h.title_changed.exchange(false)) {
+    std::lock_guard<std::mutex> hold(h.title_mutex);
+    wayland_window_set_title(&h.window, h.title);
+  }
   if (h.window.close_requested) {
     h.window.close_requested = false;
     send_kind(WE_CLOSE);

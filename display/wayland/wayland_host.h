@@ -4,7 +4,9 @@
 // thread makes with the lock held.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <mutex>
 
 #include "display/host/x11_keymap.h"
 #include "display/wayland/wayland_connection.h"
@@ -32,9 +34,15 @@ struct WaylandHost {
   bool activated;                // as last told to the host
   int32_t covered_outputs;       // connection.outputs_changed when the covers were made; -1 none
   wl_output* covered_for;        // the output the covers leave free
+  // A title from the program's thread, which sets it without the lock; the pump shows it.
+  std::mutex title_mutex;
+  char title[128];
+  std::atomic<bool> title_changed;
 };
 
 WaylandHost& wayland_host();
+// Clears the record for a new screen (it holds a mutex, so it is not assigned).
+void wayland_host_reset();
 const WindowSystem* wayland_window_system();
 
 // The input callbacks that make the typed events.

@@ -174,12 +174,11 @@ int32_t wayland_message_box(const char* text, const char* caption, uint32_t styl
   WaylandInput input;
   WaylandInputSink sink{on_key, nullptr, nullptr, on_motion, on_button, nullptr, &d};
   WaylandWindow window;
-  const std::string title = platform::cp1252_to_utf8(caption ? caption : "");
   if (!wayland_input_open(&input, &connection, sink)) {
     wayland_disconnect(&connection);
     return 0;
   }
-  bool open = wayland_window_open(&window, &connection, title.c_str(), d.width, d.height, false, nullptr);
+  bool open = wayland_window_open(&window, &connection, caption, d.width, d.height, false, nullptr);
   if (open) {
     // A fixed size: tiling compositors float such a window, as a dialog.
     xdg_toplevel_set_min_size(window.toplevel, d.width, d.height);

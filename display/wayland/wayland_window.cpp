@@ -11,6 +11,8 @@
 #include "xdg-decoration-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 
+#include "platform/message_box_rules.h"
+
 namespace zv {
 
 namespace {
@@ -183,7 +185,7 @@ bool wayland_window_open(WaylandWindow* w, WaylandConnection* c, const char* tit
   xdg_surface_add_listener(w->shell_surface, &SURFACE_LISTENER, w);
   xdg_toplevel_add_listener(w->toplevel, &TOPLEVEL_LISTENER, w);
   xdg_toplevel_set_app_id(w->toplevel, APP_ID);
-  xdg_toplevel_set_title(w->toplevel, title ? title : "");
+  wayland_window_set_title(w, title);
   if (c->decorations) {
     w->decoration = zxdg_decoration_manager_v1_get_toplevel_decoration(c->decorations, w->toplevel);
     zxdg_toplevel_decoration_v1_set_mode(w->decoration, ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE);
@@ -226,8 +228,9 @@ void wayland_window_inhibit_idle(WaylandWindow* w, bool inhibit) {
   wl_surface_commit(w->surface);
 }
 
+// Titles come in code page 1252; the compositor takes UTF-8.
 void wayland_window_set_title(WaylandWindow* w, const char* title) {
-  if (w->toplevel) xdg_toplevel_set_title(w->toplevel, title ? title : "");
+  if (w->toplevel) xdg_toplevel_set_title(w->toplevel, platform::cp1252_to_utf8(title ? title : "").c_str());
 }
 
 void wayland_window_set_fullscreen(WaylandWindow* w, bool fullscreen, const WaylandOutput* output) {

@@ -56,7 +56,7 @@ struct WaylandWindow {
 bool wayland_window_open(WaylandWindow* window, WaylandConnection* connection, const char* title, int32_t width,
                          int32_t height, bool fullscreen, const WaylandOutput* output);
 void wayland_window_close(WaylandWindow* window);
-void wayland_window_set_title(WaylandWindow* window, const char* title);
+void wayland_window_set_title(WaylandWindow* window, const char* title);  // code page 1252
 // While inhibited, the compositor's idle time does not run out over the window (no
 // screen saver or locker starts), as long as the window is shown.
 void wayland_window_inhibit_idle(WaylandWindow* window, bool inhibit);

@@ -3,6 +3,7 @@
 // do nothing, and positions are the surface's own.
 #include <wayland-client.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "display/host/window_host.h"
@@ -54,7 +55,12 @@ bool client_rect_on_screen(void*, ScreenRect* rect) {
 void capture_mouse(void*) { wayland_host().captured = true; }
 void release_capture() { wayland_host().captured = false; }
 bool has_capture(void*) { return wayland_host().captured; }
-void set_window_text(void*, const char* text) { wayland_window_set_title(&wayland_host().window, text); }
+void set_window_text(void*, const char* text) {
+  WaylandHost& h = wayland_host();
+  std::lock_guard<std::mutex> hold(h.title_mutex);
+  snprintf(h.title, sizeof h.title, "%s", text ? text : "");
+  h.title_changed = true;
+}
 void move_window(void*, int32_t, int32_t) {}
 void keyboard_state(uint8_t state[256]) { std::memcpy(state, wayland_host().keyboard.vk, 256); }
 
