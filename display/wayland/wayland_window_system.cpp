@@ -4,8 +4,8 @@
 #include <wayland-client.h>
 
 #include <cstdio>
-#include <cstring>
 
+#include "display/host/key_polling.h"
 #include "display/host/window_host.h"
 #include "display/host/window_procedure.h"
 #include "display/host/window_system.h"
@@ -62,7 +62,7 @@ void set_window_text(void*, const char* text) {
   h.title_changed = true;
 }
 void move_window(void*, int32_t, int32_t) {}
-void keyboard_state(uint8_t state[256]) { std::memcpy(state, wayland_host().keyboard.vk, 256); }
+void held_keys(uint8_t key_state[128]) { key_state_from_keyboard(wayland_host().keyboard.vk, key_state); }
 
 }  // namespace
 
@@ -89,7 +89,7 @@ const WindowSystem* wayland_window_system() {
       .window_rect = client_rect_on_screen,
       .set_window_text = set_window_text,
       .move_window = move_window,
-      .keyboard_state = keyboard_state,
+      .held_keys = held_keys,
   };
   return &table;
 }
