@@ -109,8 +109,9 @@ void register_all() {
           zv::BlitFunction blit = zv::choose_blitter(m.type, m.red_low);
           zv::force_simd_level(-1);
           int32_t pitch = size.width * m.surface_bytes();
+          const zv::BlitSource source = zv::shown_page(gs);
           for (auto _ : state) {
-            blit(surface_buffer.data(), pitch);
+            blit(source, surface_buffer.data(), pitch);
             benchmark::ClobberMemory();
           }
           zv::current_screen = nullptr;
@@ -232,8 +233,6 @@ int main(int argc, char** argv) {
   std::mt19937 rng(12345);
   for (auto& b : source_buffer) b = static_cast<uint8_t>(rng());
   for (auto& p : palette) p = rng() & 0xFFFFFF;
-  static uint32_t table[512];
-  zv::blit_conversion_table = table;
   register_all();
   // Short runs keep the whole program to about a minute on a busy machine.
   std::vector<char*> args(argv, argv + argc);

@@ -89,7 +89,7 @@ struct GatherPaletteMember {
   static_assert(Dest.bytes == 2 || Dest.bytes == 4);
   static constexpr int32_t source_bytes = 1, dest_bytes = Dest.bytes;
   using Scalar = PaletteMember<Dest, RedLow>;
-  static bool prepare(const GraphicsState& gs, RowContext& context) { return Scalar::prepare(gs, context); }
+  static bool prepare(const BlitSource& s, RowContext& context) { return Scalar::prepare(s, context); }
 
   static __m256i gather8(const uint8_t* source, const int* table) {
     const __m128i eight = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(source));

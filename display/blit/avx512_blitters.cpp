@@ -62,8 +62,8 @@ struct VbmiPaletteMember {
   static constexpr int32_t source_bytes = 1, dest_bytes = Dest.bytes;
   using Scalar = PaletteMember<Dest, RedLow>;
 
-  static bool prepare(const GraphicsState& gs, RowContext& context) {
-    if (!Scalar::prepare(gs, context)) return false;
+  static bool prepare(const BlitSource& s, RowContext& context) {
+    if (!Scalar::prepare(s, context)) return false;
     // The colour fields of these layouts lie in the low three bytes: the fourth plane is zero.
     for (int32_t i = 0; i < 256; ++i)
       for (int32_t p = 0; p < 3; ++p) context.planes[p][i] = static_cast<uint8_t>(context.converted[i] >> (8 * p));

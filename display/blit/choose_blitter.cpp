@@ -3,12 +3,21 @@
 
 namespace zv {
 
+BlitSource shown_page(const GraphicsState& gs) {
+  return BlitSource{
+      .pixels = gs.visible_buffer,
+      .pitch = gs.pitch,
+      .width = gs.width,
+      .height = gs.height,
+      .bytes_per_pixel = gs.bytes_per_pixel,
+      .scanline_size = gs.scanline_size,
+      .dirty = gs.dirty,
+      .palette = gs.device_palette,
+  };
+}
+
 namespace blit {
-
 namespace {
-
-// Used whenever the screen core has no table allocated, so a member never reads through null.
-uint32_t own_table[512];
 
 int32_t source_class(int32_t depth) {
   switch (depth) {
@@ -39,22 +48,9 @@ const BlitSet* set_of_level(int32_t level) {
   }
 }
 
-}  // namespace
-
-const uint32_t* conversion_table() { return blit_conversion_table ? blit_conversion_table : own_table; }
-
-}  // namespace blit
-
-namespace blit {
-namespace {
-
 // The member for (type, red_low) on the current screen, or an empty one.
 BlitMember choose_member(int32_t type, int32_t red_low) {
   if (red_low != 0 && red_low != 1) return {};
-  // Both tables are kept current so that a member finds the right one whichever it reads.
-  build_conversion_table(own_table, red_low == 1);
-  if (blit_conversion_table) build_conversion_table(blit_conversion_table, red_low == 1);
-
   const GraphicsState* gs = current_screen;
   if (!gs) return {};
   int32_t source = source_class(gs->depth), surface = surface_type(type);

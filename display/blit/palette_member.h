@@ -10,10 +10,10 @@ template <Format Dest, bool RedLow>
 struct PaletteMember {
   static constexpr int32_t source_bytes = 1, dest_bytes = Dest.bytes;
 
-  static bool prepare(const GraphicsState& gs, RowContext& context) {
-    if (!gs.device_palette) return false;
+  static bool prepare(const BlitSource& s, RowContext& context) {
+    if (!s.palette) return false;
     for (int32_t i = 0; i < 256; ++i)
-      context.converted[i] = convert_pixel<LAYOUT_PALETTE, ordered(Dest.layout, RedLow)>(gs.device_palette[i]);
+      context.converted[i] = convert_pixel<LAYOUT_PALETTE, ordered(Dest.layout, RedLow)>(s.palette[i]);
     context.lookup = context.converted;
     return true;
   }

@@ -88,29 +88,34 @@ inline void store24(uint8_t* p, uint32_t v) {
   p[2] = static_cast<uint8_t>(v >> 16);
 }
 
-// The 512-entry table through which 16-bit pixels become 24- or 32-bit values:
-// value = table[p & 0xFF] | table[256 + (p >> 8)].
+// The 512-entry tables through which 16-bit pixels become 24- or 32-bit values, one per
+// order, made by the compiler: value = table[p & 0xFF] | table[256 + (p >> 8)].
+struct ConversionTable {
+  uint32_t entry[512];
+};
 template <bool RedLow>
-void build_conversion_table(uint32_t* table) {
+constexpr ConversionTable make_conversion_table() {
+  ConversionTable t{};
   for (uint32_t i = 0; i < 256; ++i) {
-    table[i] = convert_pixel<LAYOUT_565, ordered(LAYOUT_888, RedLow)>(i);
-    table[256 + i] = convert_pixel<LAYOUT_565, ordered(LAYOUT_888, RedLow)>(i << 8);
+    t.entry[i] = convert_pixel<LAYOUT_565, ordered(LAYOUT_888, RedLow)>(i);
+    t.entry[256 + i] = convert_pixel<LAYOUT_565, ordered(LAYOUT_888, RedLow)>(i << 8);
   }
+  return t;
 }
-inline void build_conversion_table(uint32_t* table, bool red_low) {
-  red_low ? build_conversion_table<true>(table) : build_conversion_table<false>(table);
-}
+template <bool RedLow>
+inline constexpr ConversionTable CONVERSION_TABLE = make_conversion_table<RedLow>();
 
-// Converts width pixels of one row. lookup is the device palette for indexed sources, the
-// conversion table for 16-bit sources into 24 or 32 bits, and unused otherwise.
+// Converts width pixels of one row. lookup is the palette for indexed sources and unused
+// otherwise.
 template <Format Source, Format Dest, bool RedLow>
 inline uint32_t convert_at(const uint8_t* source, int32_t i, const uint32_t* lookup) {
   constexpr Layout to = ordered(Dest.layout, RedLow);
   if constexpr (Source.bytes == 1) {
     return convert_pixel<Source.layout, to>(lookup[source[i]]);
   } else if constexpr (Source.bytes == 2 && Dest.bytes >= 3) {
-    uint32_t p = load16(source + 2 * i);
-    return lookup[p & 0xFF] | lookup[256 + (p >> 8)];
+    const uint32_t p = load16(source + 2 * i);
+    const uint32_t* table = CONVERSION_TABLE<RedLow>.entry;
+    return table[p & 0xFF] | table[256 + (p >> 8)];
   } else if constexpr (Source.bytes == 2) {
     return convert_pixel<Source.layout, to>(load16(source + 2 * i));
   } else {

@@ -21,9 +21,8 @@ constexpr BlitSet PLAIN_SET{{
     {{{}, {}},
      {plain<P16, FORMAT_555, false>, plain<P16, FORMAT_555, true>},
      {COPY, plain<P16, FORMAT_565, true>},
-     // One member for both orders: the conversion table carries the order.
-     {plain<P16, FORMAT_888, false>, plain<P16, FORMAT_888, false>},
-     {plain<P16, FORMAT_8888, false>, plain<P16, FORMAT_8888, false>}},
+     {plain<P16, FORMAT_888, false>, plain<P16, FORMAT_888, true>},
+     {plain<P16, FORMAT_8888, false>, plain<P16, FORMAT_8888, true>}},
     {{{}, {}},
      {plain<P32, FORMAT_555, false>, plain<P32, FORMAT_555, true>},
      {plain<P32, FORMAT_565, false>, plain<P32, FORMAT_565, true>},

@@ -71,7 +71,7 @@ void vector_row(const uint8_t* source, uint8_t* destination, int32_t width, cons
 template <class Ops, Format Source, Format Dest, bool RedLow>
 struct VectorMember {
   static constexpr int32_t source_bytes = Source.bytes, dest_bytes = Dest.bytes;
-  static bool prepare(const GraphicsState& gs, RowContext& context) { return plain_lookup<Source, Dest>(gs, context); }
+  static bool prepare(const BlitSource& s, RowContext& context) { return plain_lookup<Source>(s, context); }
   static void row(const uint8_t* source, uint8_t* destination, int32_t width, const RowContext& context) {
     vector_row<Ops, Source, Dest, RedLow>(source, destination, width, context.lookup);
   }

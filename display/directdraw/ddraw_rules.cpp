@@ -1,16 +1,8 @@
 #include "display/directdraw/ddraw_rules.h"
 
-namespace zv {
+#include "display/host/window_rules.h"
 
-int32_t ddraw_partner_depth(int32_t depth) {
-  switch (depth) {
-    case 15: return 16;
-    case 16: return 15;
-    case 24: return 32;
-    case 32: return 24;
-    default: return 0;
-  }
-}
+namespace zv {
 
 int32_t ddraw_vga_flag(int32_t width, int32_t height, int32_t depth) {
   return width == 320 && height == 200 && depth == 8 ? 1 : 0;
@@ -25,7 +17,7 @@ int32_t ddraw_next_height(int32_t height) {
 int32_t ddraw_search_mode(int32_t width, int32_t display_height, int32_t depth, int32_t refresh_rate,
                           DdrawSetMode set_mode, void* context) {
   if (!set_mode) return -1;
-  const int32_t partner = ddraw_partner_depth(depth);
+  const int32_t partner = partner_depth(depth);
   for (int32_t h = display_height; h > 0; h = ddraw_next_height(h)) {
     const int32_t vga = ddraw_vga_flag(width, h, depth);
     if (set_mode(context, width, h, depth, refresh_rate, vga) == 0) return h;

@@ -18,8 +18,6 @@ constexpr uint32_t DDRAW_NOT_ACQUIRED = 0x8007000C;
 // Heights tried, in order, once the display height itself is refused.
 constexpr int32_t DDRAW_MODE_HEIGHTS[] = {240, 480, 600, 768, 1024};
 
-// The other depth that serves the same picture (16 <-> 15, 24 <-> 32), 0 when none.
-int32_t ddraw_partner_depth(int32_t depth);
 // 1 (the standard VGA mode flag) for 320 x 200 at 8 bits, else 0.
 int32_t ddraw_vga_flag(int32_t width, int32_t height, int32_t depth);
 // The first height of DDRAW_MODE_HEIGHTS above height; 0 when height is 1024 or more.
@@ -29,7 +27,7 @@ int32_t ddraw_next_height(int32_t height);
 using DdrawSetMode = int32_t (*)(void* context, int32_t width, int32_t height, int32_t bits, int32_t refresh_rate,
                                  int32_t vga_flag);
 // Tries width x h for h = display_height, then the taller heights, each at depth and
-// then at its partner depth. Returns the height of the mode that was set, -1 when none was.
+// then at its partner depth (partner_depth). Returns the height of the mode that was set, -1 when none was.
 int32_t ddraw_search_mode(int32_t width, int32_t display_height, int32_t depth, int32_t refresh_rate,
                           DdrawSetMode set_mode, void* context);
 

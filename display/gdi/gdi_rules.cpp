@@ -42,30 +42,12 @@ SpanBlitFunction gdi_span_conversion(GdiConversionKind kind, int32_t depth) {
   }
 }
 
-bool gdi_find_band(const uint8_t* dirty, int32_t rows, int32_t* first, int32_t* last) {
-  if (!dirty || rows <= 0) return false;
-  int32_t y = 0;
-  while (y < rows && !dirty[y]) ++y;
-  if (y == rows) return false;
-  int32_t b = rows - 1;
-  while (!dirty[b]) --b;
-  *first = y;
-  *last = b;
-  return true;
-}
-
-bool gdi_mode_matches(int32_t depth, int32_t mode_bits) {
-  if (mode_bits == depth) return true;
-  return (depth == 15 && mode_bits == 16) || (depth == 16 && mode_bits == 15) || (depth == 24 && mode_bits == 32) ||
-         (depth == 32 && mode_bits == 24);
-}
-
 namespace {
 
 // Shaped windows key on the colour alone, so the byte above it must not leak into the window.
 struct AlphaClearMember {
   static constexpr int32_t source_bytes = 4, dest_bytes = 4;
-  static bool prepare(const GraphicsState& gs, blit::RowContext&) { return gs.bytes_per_pixel == 4; }
+  static bool prepare(const BlitSource&, blit::RowContext&) { return true; }
   static void row(const uint8_t* source, uint8_t* destination, int32_t width, const blit::RowContext&) {
     for (int32_t x = 0; x < width; ++x) {
       uint32_t pixel;
@@ -78,12 +60,13 @@ struct AlphaClearMember {
 
 }  // namespace
 
-void gdi_alpha_clear_blit(uint8_t* destination, int32_t destination_pitch) {
-  blit::blit_rows<AlphaClearMember>(destination, destination_pitch);
+void gdi_alpha_clear_blit(const BlitSource& source, uint8_t* destination, int32_t destination_pitch) {
+  blit::blit_rows<AlphaClearMember>(source, destination, destination_pitch);
 }
 
-void gdi_alpha_clear_spans(uint8_t* destination, int32_t destination_pitch, const RowSpan* spans, int32_t count) {
-  blit::blit_spans<AlphaClearMember>(destination, destination_pitch, spans, count);
+void gdi_alpha_clear_spans(const BlitSource& source, uint8_t* destination, int32_t destination_pitch,
+                           const RowSpan* spans, int32_t count) {
+  blit::blit_spans<AlphaClearMember>(source, destination, destination_pitch, spans, count);
 }
 
 }  // namespace zv

@@ -1,5 +1,5 @@
 // The GDI driver's decisions that need no window system: which conversion the window
-// needs, how big its buffer is, which band of rows one update sends, which modes fit.
+// needs and how big its buffer is.
 #pragma once
 
 #include <cstdint>
@@ -32,14 +32,9 @@ GdiConversion gdi_choose_conversion(int32_t flags, int32_t depth, int32_t width,
 // The span form of the conversion chosen for this kind and depth (null for GDI_DIRECT).
 SpanBlitFunction gdi_span_conversion(GdiConversionKind kind, int32_t depth);
 
-// The first and last set flag among the first `rows` of dirty; false when none is set.
-bool gdi_find_band(const uint8_t* dirty, int32_t rows, int32_t* first, int32_t* last);
-
-// Whether a display mode of `mode_bits` serves a request for `depth` bits (15/16 and 24/32 pair up).
-bool gdi_mode_matches(int32_t depth, int32_t mode_bits);
-
 // The 32-bit copy for shaped windows, with the top byte of every pixel cleared.
-void gdi_alpha_clear_blit(uint8_t* destination, int32_t destination_pitch);
-void gdi_alpha_clear_spans(uint8_t* destination, int32_t destination_pitch, const RowSpan* spans, int32_t count);
+void gdi_alpha_clear_blit(const BlitSource& source, uint8_t* destination, int32_t destination_pitch);
+void gdi_alpha_clear_spans(const BlitSource& source, uint8_t* destination, int32_t destination_pitch,
+                           const RowSpan* spans, int32_t count);
 
 }  // namespace zv

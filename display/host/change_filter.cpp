@@ -257,7 +257,7 @@ int32_t change_filter_collect(ChangeFilter* f, const GraphicsState& gs) {
 
 void send_collected(const ChangeFilter* f, const GraphicsState& gs, const ChangeTarget& target) {
   if (f->rect_count == 0) return;
-  if (target.convert && target.pixels) target.convert(target.pixels, target.pitch, f->spans, f->span_count);
+  if (target.convert && target.pixels) target.convert(shown_page(gs), target.pixels, target.pitch, f->spans, f->span_count);
   const int32_t repeat = std::max(gs.scanline_size, 1);
   for (int32_t r = 0; r < f->rect_count; ++r) {
     const PictureRect& rect = f->rects[r];

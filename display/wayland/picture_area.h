@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "display/host/change_filter.h"
-#include "display/x11/x11_rules.h"
+#include "display/host/x11_rules.h"
 
 namespace zv {
 

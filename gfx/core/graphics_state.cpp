@@ -3,7 +3,6 @@
 namespace zv {
 
 GraphicsState* current_screen = nullptr;
-uint32_t* blit_conversion_table = nullptr;
 
 GraphicsState* graphics_state() { return current_screen; }
 

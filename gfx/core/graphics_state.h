@@ -95,7 +95,5 @@ namespace zv {
 
 // Owned by the mode set; tests of single components may point it at a record of their own.
 extern GraphicsState* current_screen;
-// 512 entries (2048 bytes) for the back-end blitters, allocated with the screen.
-extern uint32_t* blit_conversion_table;
 
 }  // namespace zv

@@ -101,8 +101,6 @@ void tear_down_screen() {
     free_screen(current_screen);
     current_screen = nullptr;
   }
-  std::free(blit_conversion_table);
-  blit_conversion_table = nullptr;
 }
 
 template <class T>
@@ -123,8 +121,7 @@ bool allocate_buffers(GraphicsState* gs, const ScreenLayout& layout) {
   gs->event_ring = static_cast<InputEvent*>(screen_calloc(EVENT_RING_SIZE, INPUT_EVENT_BYTES));
   if (!gs->event_ring) return false;
   gs->event_lock = may_allocate() ? mutex_create() : nullptr;
-  if (!gs->event_lock) return false;
-  return allocate(&blit_conversion_table, 512);
+  return gs->event_lock != nullptr;
 }
 
 void register_exit_handler() {

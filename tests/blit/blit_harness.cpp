@@ -33,7 +33,6 @@ void Scene::install() {
   gs.dirty = dirty.data();
   gs.device_palette = palette.data();
   zv::current_screen = &gs;
-  zv::blit_conversion_table = table.data();
 }
 
 const char* set_name(int32_t level) {

@@ -17,12 +17,13 @@ struct Scene {
   std::vector<uint8_t> page;
   std::vector<uint8_t> dirty;
   std::vector<uint32_t> palette;
-  std::vector<uint32_t> table = std::vector<uint32_t>(512);
 
   Scene(int32_t depth, int32_t width, int32_t height, int32_t scanline_size);
   void randomise(std::mt19937& rng);
-  // Makes this the current screen (and its table the conversion table).
+  // Points the record at the scene's buffers and makes it the current screen, which the
+  // choice reads (the blitters read only source()).
   void install();
+  zv::BlitSource source() const { return zv::shown_page(gs); }
 };
 
 // The vector set a test asks for: 0 plain, 1 SSE2, 2 AVX2, 3 AVX-512.

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "blit_harness.h"
+#include "display/blit/pixel_formats.h"
 #include "runtime/cpu.h"
 
 namespace blit_test {
@@ -22,7 +23,7 @@ std::vector<uint32_t> convert_single(Scene& scene, int32_t type, int32_t red_low
     EXPECT_NE(blit, nullptr);
     if (!blit) continue;
     uint8_t out[160] = {};
-    blit(out, 160);
+    blit(scene.source(), out, 160);
     uint32_t word;
     std::memcpy(&word, out, 4);
     results.push_back(word);
@@ -63,29 +64,34 @@ TEST(BlitRules, FourthByteNeverReachesNarrowerOutputs) {
   for (uint32_t v : convert_single(scene, 32, 0)) EXPECT_EQ(v, 0xFF123456u);
 }
 
-TEST(BlitRules, ConversionTableFollowsTheAskedOrder) {
-  Scene scene(16, 4, 1, 1);
-  scene.install();
+TEST(BlitRules, ConversionTablesOfBothOrders) {
   for (int32_t red_low : {0, 1}) {
-    ASSERT_NE(zv::choose_blitter(32, red_low), nullptr);
+    const uint32_t* table =
+        red_low ? zv::blit::CONVERSION_TABLE<true>.entry : zv::blit::CONVERSION_TABLE<false>.entry;
     for (uint32_t i = 0; i < 256; ++i) {
       uint32_t low = red_low ? ((i & 0x1F) << 19) | ((i & 0xE0) << 5) : ((i & 0x1F) << 3) | ((i & 0xE0) << 5);
       uint32_t high = red_low ? ((i & 0x07) << 13) | (i & 0xF8) : ((i & 0x07) << 13) | ((i & 0xF8) << 16);
-      ASSERT_EQ(scene.table[i], low) << i;
-      ASSERT_EQ(scene.table[256 + i], high) << i;
+      ASSERT_EQ(table[i], low) << i;
+      ASSERT_EQ(table[256 + i], high) << i;
     }
   }
 }
 
-TEST(BlitRules, WorksWithoutTheScreenCoresTable) {
-  Scene scene = uniform_scene(16, 0xFFFF);
+// Choosing one order must not change what a blitter chosen earlier for the other produces.
+TEST(BlitRules, BlittersOfBothOrdersLiveSideBySide) {
+  Scene scene = uniform_scene(16, 0xF800);  // pure red
   scene.install();
-  zv::blit_conversion_table = nullptr;
-  zv::BlitFunction blit = zv::choose_blitter(32, 1);
-  ASSERT_NE(blit, nullptr);
-  uint32_t out[40] = {};
-  blit(reinterpret_cast<uint8_t*>(out), 160);
-  EXPECT_EQ(out[0], 0xF8FCF8u);
+  for (int32_t level : LEVELS) {
+    if (!set_available(level)) continue;
+    zv::BlitFunction red_low = choose_in_set(level, 32, 1);
+    zv::BlitFunction red_high = choose_in_set(level, 32, 0);
+    ASSERT_TRUE(red_low && red_high);
+    uint32_t low_out[40] = {}, high_out[40] = {};
+    red_low(scene.source(), reinterpret_cast<uint8_t*>(low_out), 160);
+    red_high(scene.source(), reinterpret_cast<uint8_t*>(high_out), 160);
+    EXPECT_EQ(low_out[39], 0x0000F8u) << set_name(level);
+    EXPECT_EQ(high_out[39], 0xF80000u) << set_name(level);
+  }
 }
 
 TEST(BlitRules, PairsThatCannotBeServedGiveNone) {
@@ -135,7 +141,7 @@ TEST(BlitRules, WidthOneWritesTwoBytesPerDirtyRow) {
         zv::BlitFunction blit = choose_in_set(level, type, 1);
         ASSERT_NE(blit, nullptr);
         std::vector<uint8_t> surface(6 * 8, 0xEE);
-        blit(surface.data(), 8);
+        blit(scene.source(), surface.data(), 8);
         for (int32_t row = 0; row < 6; ++row)
           for (int32_t b = 0; b < 8; ++b) {
             bool written = (row == 0 || row == 1 || row == 4 || row == 5) && b < 2;
@@ -149,11 +155,11 @@ TEST(BlitRules, BrokenScreenRecordsDrawNothing) {
   for (int32_t level : LEVELS) {
     if (!set_available(level)) continue;
     std::vector<uint8_t> surface(256, 0xEE);
-    auto run = [&](Scene&, int32_t type) {
+    auto run = [&](Scene& scene, int32_t type) {
       zv::BlitFunction blit = choose_in_set(level, type, 0);
       ASSERT_NE(blit, nullptr);
-      blit(surface.data(), 64);
-      blit(nullptr, 64);
+      blit(scene.source(), surface.data(), 64);
+      blit(scene.source(), nullptr, 64);
     };
     Scene no_palette(8, 4, 2, 1);
     no_palette.install();
@@ -178,6 +184,16 @@ TEST(BlitRules, BrokenScreenRecordsDrawNothing) {
     no_rows.gs.dirty = no_rows.dirty.data();
     no_rows.gs.width = -5;
     run(no_rows, 24);
+    // A blitter handed a page of another pixel size than it was chosen for.
+    Scene chosen_for_palette(8, 4, 2, 1), wider_page(32, 4, 2, 1);
+    chosen_for_palette.install();
+    zv::BlitFunction palette_blit = choose_in_set(level, 32, 0);
+    ASSERT_NE(palette_blit, nullptr);
+    palette_blit(wider_page.source(), surface.data(), 64);
+    wider_page.install();
+    zv::BlitFunction wide_blit = choose_in_set(level, 16, 0);
+    ASSERT_NE(wide_blit, nullptr);
+    wide_blit(chosen_for_palette.source(), surface.data(), 64);
     EXPECT_EQ(surface, std::vector<uint8_t>(256, 0xEE)) << set_name(level);
   }
 }

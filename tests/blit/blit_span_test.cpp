@@ -65,7 +65,7 @@ TEST(BlitSpans, EveryMemberConvertsExactlyItsSpans) {
       ASSERT_NE(blit, nullptr) << "seed " << seed;
       Surface surface = make_surface(scene, m.type, static_cast<int32_t>(seed % 5), seed % 7 == 0, seed);
       std::vector<uint8_t> expected = expected_spans(scene, surface, m, spans);
-      blit(surface.row0(), surface.pitch, spans.data(), static_cast<int32_t>(spans.size()));
+      blit(scene.source(), surface.row0(), surface.pitch, spans.data(), static_cast<int32_t>(spans.size()));
       ASSERT_EQ(first_difference(expected, surface.bytes, surface), "")
           << "set " << set_name(level) << " seed " << seed << ": depth " << m.depth << " -> " << m.type
           << (m.red_low ? " red-low" : " red-high") << ", width " << scene.gs.width;
@@ -88,13 +88,13 @@ TEST(BlitSpans, PaletteChangedBetweenCallsIsUsed) {
           zv::SpanBlitFunction spans = choose_spans_in_set(level, type, red_low);
           Surface surface = make_surface(scene, type, 0, false, 7);
           Surface span_surface = surface;
-          rows(surface.row0(), surface.pitch);
+          rows(scene.source(), surface.row0(), surface.pitch);
           const zv::RowSpan all[] = {{0, 0, width}, {1, 0, width}, {2, 0, width}};
-          spans(span_surface.row0(), span_surface.pitch, all, 3);
+          spans(scene.source(), span_surface.row0(), span_surface.pitch, all, 3);
           for (auto& p : scene.palette) p = rng();
           std::vector<uint8_t> expected = expected_surface(scene, surface, type, red_low);
-          rows(surface.row0(), surface.pitch);
-          spans(span_surface.row0(), span_surface.pitch, all, 3);
+          rows(scene.source(), surface.row0(), surface.pitch);
+          spans(scene.source(), span_surface.row0(), span_surface.pitch, all, 3);
           const std::string where = std::string("set ") + set_name(level) + " type " + std::to_string(type) +
                                     (red_low ? " red-low" : " red-high") + " width " + std::to_string(width);
           ASSERT_EQ(first_difference(expected, surface.bytes, surface), "") << where;
@@ -102,19 +102,18 @@ TEST(BlitSpans, PaletteChangedBetweenCallsIsUsed) {
         }
 }
 
-TEST(BlitSpans, NoScreenOrNoSpansWritesNothing) {
+TEST(BlitSpans, NoSourceOrNoSpansWritesNothing) {
   Scene scene(32, 8, 2, 1);
   scene.install();
   zv::SpanBlitFunction blit = choose_spans_in_set(SET_PLAIN, 16, 0);
   ASSERT_NE(blit, nullptr);
   Surface surface = make_surface(scene, 16, 0, false, 3);
   const std::vector<uint8_t> before = surface.bytes;
-  blit(surface.row0(), surface.pitch, nullptr, 4);
+  blit(scene.source(), surface.row0(), surface.pitch, nullptr, 4);
   const zv::RowSpan outside[] = {{-1, 0, 8}, {2, 0, 8}, {0, 8, 20}, {1, 5, 5}};
-  blit(surface.row0(), surface.pitch, outside, 4);
-  zv::current_screen = nullptr;
+  blit(scene.source(), surface.row0(), surface.pitch, outside, 4);
   const zv::RowSpan inside[] = {{0, 0, 8}};
-  blit(surface.row0(), surface.pitch, inside, 1);
+  blit(zv::BlitSource{}, surface.row0(), surface.pitch, inside, 1);
   EXPECT_EQ(surface.bytes, before);
 }
 

@@ -33,7 +33,9 @@ std::string run_case(const Case& c, int32_t level, uint32_t seed, uint32_t& crc)
   Surface surface = make_surface(scene, c.member.type, c.slack, c.bottom_up, seed ^ 0x5A5A5A5A);
   std::vector<uint8_t> expected = expected_surface(scene, surface, c.member.type, c.member.red_low);
   std::vector<uint8_t> page_before = scene.page, dirty_before = scene.dirty;
-  blit(surface.row0(), surface.pitch);
+  // A blitter reads its source record and nothing else.
+  zv::current_screen = nullptr;
+  blit(scene.source(), surface.row0(), surface.pitch);
   for (uint8_t b : surface.bytes) crc = (crc ^ b) * 16777619u;
   std::string diff = first_difference(expected, surface.bytes, surface);
   if (!diff.empty()) return describe(c, level, seed) + ": " + diff;

@@ -58,7 +58,7 @@ TEST(GdiConversion, SixteenBitPagesGoThroughThe555Conversion) {
   std::memcpy(s.page.data(), pixels, sizeof pixels);
   s.dirty[0] = 1;
   uint16_t out[4] = {};
-  c.blit(reinterpret_cast<uint8_t*>(out), c.buffer_pitch);
+  c.blit(shown_page(s.gs), reinterpret_cast<uint8_t*>(out), c.buffer_pitch);
   EXPECT_EQ(out[0], 0x7FFF);
   EXPECT_EQ(out[1], 0x7C00);
   EXPECT_EQ(out[2], 0x03E0);
@@ -75,7 +75,7 @@ TEST(GdiConversion, OddWidthAtDepth8IsCopiedInto324ByteRows) {
   for (size_t i = 0; i < s.page.size(); ++i) s.page[i] = static_cast<uint8_t>(i * 7);
   s.dirty[0] = s.dirty[2] = 1;
   std::vector<uint8_t> buffer(324 * 3, 0xEE);
-  c.blit(buffer.data(), c.buffer_pitch);
+  c.blit(shown_page(s.gs), buffer.data(), c.buffer_pitch);
   EXPECT_EQ(std::memcmp(buffer.data(), s.page.data(), 321), 0);
   EXPECT_EQ(buffer[324], 0xEE);  // row 1 was not dirty
   EXPECT_EQ(std::memcmp(buffer.data() + 648, s.page.data() + 642, 321), 0);
@@ -97,41 +97,12 @@ TEST(GdiConversion, ShapedTrueColourWindowClearsTheTopByte) {
   std::memcpy(s.page.data(), pixels, sizeof pixels);
   s.dirty[0] = 1;
   uint32_t out[4] = {0, 0, 0xDEAD, 0xDEAD};
-  c.blit(reinterpret_cast<uint8_t*>(out), 8);
+  c.blit(shown_page(s.gs), reinterpret_cast<uint8_t*>(out), 8);
   EXPECT_EQ(out[0], 0x00FF00FFu);
   EXPECT_EQ(out[1], 0x00123456u);
   EXPECT_EQ(out[2], 0xDEADu);  // clean row left alone
   Screen s8(4, 1, 8);
   EXPECT_EQ(choose_for(s8, SCREEN_SHAPED_WINDOW).kind, GDI_DIRECT);  // keyed on index 0 instead
-}
-
-TEST(GdiBand, OneBandFromTheFirstToTheLastChangedRow) {
-  std::vector<uint8_t> dirty(400, 0);
-  int32_t first = -1, last = -1;
-  EXPECT_FALSE(gdi_find_band(dirty.data(), 400, &first, &last));
-  dirty[10] = dirty[200] = 1;
-  ASSERT_TRUE(gdi_find_band(dirty.data(), 400, &first, &last));
-  EXPECT_EQ(first, 10);
-  EXPECT_EQ(last, 200);
-  dirty[399] = 1;
-  dirty[10] = 0;
-  ASSERT_TRUE(gdi_find_band(dirty.data(), 400, &first, &last));
-  EXPECT_EQ(first, 200);
-  EXPECT_EQ(last, 399);
-  dirty[399] = 0;
-  EXPECT_TRUE(gdi_find_band(dirty.data(), 201, &first, &last));
-  EXPECT_EQ(last, 200);
-  EXPECT_FALSE(gdi_find_band(dirty.data(), 200, &first, &last));  // only the first rows count
-}
-
-TEST(GdiModes, PairedDepthsCountAsTheSame) {
-  EXPECT_TRUE(gdi_mode_matches(16, 15));
-  EXPECT_TRUE(gdi_mode_matches(15, 16));
-  EXPECT_TRUE(gdi_mode_matches(32, 24));
-  EXPECT_TRUE(gdi_mode_matches(24, 32));
-  EXPECT_TRUE(gdi_mode_matches(8, 8));
-  EXPECT_FALSE(gdi_mode_matches(16, 32));
-  EXPECT_FALSE(gdi_mode_matches(8, 16));
 }
 
 TEST(KeyPolling, HeldVirtualKeysSetTheirScancodes) {

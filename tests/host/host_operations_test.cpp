@@ -113,8 +113,22 @@ int32_t fake_open_hook() {
 }
 void fake_close_hook() { ++close_calls; }
 void count_palette(int32_t, int32_t, int32_t, int32_t) { ++palette_sends; }
-const DisplayDriver palette_counting_driver = {"Fake", nullptr, nullptr, nullptr, nullptr, count_palette,
-                                               nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+const DisplayDriver palette_counting_driver = {
+    .driver_name = "Fake",
+    .open_display = nullptr,
+    .close_display = nullptr,
+    .lock = nullptr,
+    .unlock = nullptr,
+    .set_palette_entry = count_palette,
+    .wait_vblank = nullptr,
+    .query_mouse = nullptr,
+    .place_mouse = nullptr,
+    .set_title = nullptr,
+    .move_window = nullptr,
+    .list_modes = nullptr,
+    .present_frame = nullptr,
+    .pump_input = nullptr,
+};
 
 class Switching : public HostOperations {
  protected:

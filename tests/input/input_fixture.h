@@ -51,8 +51,20 @@ inline void fake_place_mouse(int32_t x, int32_t y, int32_t visibility, int32_t c
 }
 
 inline constexpr zv::DisplayDriver FAKE_DRIVER = {
-    "Fake",           nullptr,          nullptr, fake_lock, fake_unlock, nullptr, nullptr,
-    fake_query_mouse, fake_place_mouse, nullptr, nullptr,   nullptr,     nullptr, nullptr,
+    .driver_name = "Fake",
+    .open_display = nullptr,
+    .close_display = nullptr,
+    .lock = fake_lock,
+    .unlock = fake_unlock,
+    .set_palette_entry = nullptr,
+    .wait_vblank = nullptr,
+    .query_mouse = fake_query_mouse,
+    .place_mouse = fake_place_mouse,
+    .set_title = nullptr,
+    .move_window = nullptr,
+    .list_modes = nullptr,
+    .present_frame = nullptr,
+    .pump_input = nullptr,
 };
 
 // Starts each test with an empty key ring, the fake driver's counters at zero and the

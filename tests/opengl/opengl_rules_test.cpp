@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "display/gdi/gdi_rules.h"
+#include "display/host/window_rules.h"
 #include "display/mode_list.h"
 #include "display/opengl/opengl_rules.h"
 
@@ -311,8 +311,8 @@ TEST(OpenGLModes, ExactDepthOnlySoSixteenBitsLeavesOutFifteen) {
   EXPECT_EQ(modes(32, opengl_mode_matches), (std::vector<uint32_t>{0x04000300}));
   EXPECT_EQ(modes(15, opengl_mode_matches), (std::vector<uint32_t>{0x028001E0, 0x03200258}));
   // The GDI driver pairs 15 with 16 and 24 with 32 over the same walk.
-  EXPECT_EQ(modes(16, gdi_mode_matches).size(), 5u);
-  EXPECT_EQ(modes(32, gdi_mode_matches).size(), 2u);
+  EXPECT_EQ(modes(16, mode_serves_depth).size(), 5u);
+  EXPECT_EQ(modes(32, mode_serves_depth).size(), 2u);
   int32_t count = -1;
   EXPECT_EQ(collect_modes(4, &count, fake_mode, opengl_mode_matches), nullptr);
   EXPECT_EQ(count, 0);

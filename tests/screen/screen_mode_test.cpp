@@ -42,7 +42,6 @@ TEST_F(ScreenTest, SaverModeOpensFullScreenThirtyTwoBit) {
   EXPECT_EQ(gs()->text_h, 25);
   EXPECT_EQ(gs()->font, &font_8x16);
   EXPECT_EQ(gs()->visible_buffer, gs()->pages[0]);
-  EXPECT_NE(blit_conversion_table, nullptr);
   ASSERT_EQ(fake_opens().size(), 1u);
   EXPECT_EQ(fake_opens()[0].flags, SCREEN_FULLSCREEN | SCREEN_NO_SWITCH);
   EXPECT_EQ(fake_opens()[0].height, 400);
@@ -131,7 +130,6 @@ TEST_F(ScreenTest, EveryModeSetMakesAFreshScreen) {
   EXPECT_EQ(fake_state(0).closes, 1);
   ASSERT_EQ(screen_set_mode(0, 0, 0, 0, 0), 0);
   EXPECT_EQ(gs(), nullptr);
-  EXPECT_EQ(blit_conversion_table, nullptr);
   EXPECT_EQ(fake_state(0).closes, 2);
   EXPECT_EQ(runtime.hooks.page_set, nullptr);
   EXPECT_EQ(runtime.hooks.port_in, nullptr);
@@ -159,7 +157,6 @@ TEST_F(ScreenTest, RunningOutOfMemoryAnywhereLeavesNoScreen) {
     }
     EXPECT_EQ(result, 1) << allowed;
     EXPECT_EQ(gs(), nullptr) << allowed;
-    EXPECT_EQ(blit_conversion_table, nullptr) << allowed;
     EXPECT_EQ(runtime.hooks.page_set, nullptr) << allowed;
   }
   // And a page the allocator cannot give at all.

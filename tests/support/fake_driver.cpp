@@ -46,8 +46,22 @@ struct Fake {
   static void pump() { ++states[I].pumps; }
 
   static DisplayDriver record() {
-    return {states[I].name.c_str(), open, close, lock, unlock, set_palette_entry, wait_vblank, nullptr,
-            nullptr, set_title, nullptr, nullptr, present, pump};
+    return {
+        .driver_name = states[I].name.c_str(),
+        .open_display = open,
+        .close_display = close,
+        .lock = lock,
+        .unlock = unlock,
+        .set_palette_entry = set_palette_entry,
+        .wait_vblank = wait_vblank,
+        .query_mouse = nullptr,
+        .place_mouse = nullptr,
+        .set_title = set_title,
+        .move_window = nullptr,
+        .list_modes = nullptr,
+        .present_frame = present,
+        .pump_input = pump,
+    };
   }
 };
 

@@ -39,7 +39,7 @@ void shot_close_display() {
   const int32_t pitch = screen->width * 4;
   std::vector<uint8_t> pixels(static_cast<size_t>(pitch) * static_cast<size_t>(rows));
   std::memset(screen->dirty, 1, static_cast<size_t>(screen->height));
-  blit(pixels.data(), pitch);
+  blit(zv::shown_page(*screen), pixels.data(), pitch);
   shot.shown = true;
   shot.written = morv::render::write_png(shot.options->output, pixels.data(), screen->width, rows, pitch);
 }

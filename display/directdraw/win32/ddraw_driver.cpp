@@ -12,7 +12,7 @@
 #include "display/host/win32/win32_host.h"
 #include "display/host/window_host.h"
 #include "display/host/window_system.h"
-#include "platform/memory.h"
+#include "display/mode_list.h"
 
 namespace zv {
 
@@ -80,7 +80,7 @@ void apply_palette() {
 }
 
 void update(GraphicsState* gs) {
-  if (InterlockedExchange(&ddraw.vblank_pending, 0)) WaitForSingleObject(ddraw.vblank_event, VBLANK_WAIT_MS);
+  if (ddraw.vblank_pending.value.exchange(0)) WaitForSingleObject(ddraw.vblank_event, VBLANK_WAIT_MS);
   if (!window_host.active && full_screen()) return;
   apply_palette();
   DDSURFACEDESC surface{};
@@ -89,7 +89,7 @@ void update(GraphicsState* gs) {
   if (ddraw_with_recovery(recovery, lock_back, &surface) == DDRAW_OK && ddraw.back) {
     auto* rows = static_cast<uint8_t*>(surface.lpSurface);
     const int32_t pitch = static_cast<int32_t>(surface.lPitch);
-    if (rows && window_host.blit) window_host.blit(rows + static_cast<intptr_t>(pitch) * ddraw.row_offset, pitch);
+    if (rows && window_host.blit) window_host.blit(shown_page(*gs), rows + static_cast<intptr_t>(pitch) * ddraw.row_offset, pitch);
     ddraw.back->Unlock(nullptr);
     if (gs->dirty) {
       const size_t rows_shown = static_cast<size_t>(window_host.height);
@@ -136,7 +136,7 @@ void ddraw_wait_vblank() {
   if (!ddraw.vblank_event) return;
   ResetEvent(ddraw.vblank_event);
   host_lock();
-  InterlockedExchange(&ddraw.vblank_pending, 1);
+  ddraw.vblank_pending = 1;
   host_unlock();
   if (IDirectDraw2* object = borrow_direct_draw()) {
     object->WaitForVerticalBlank(DDWAITVB_BLOCKBEGIN, nullptr);
@@ -145,21 +145,16 @@ void ddraw_wait_vblank() {
   SetEvent(ddraw.vblank_event);
 }
 
-struct ModeList {
+struct ModeSearch {
   int32_t depth;
-  uint32_t* modes;
-  int32_t count;
+  ModeList list;
 };
 
 HRESULT WINAPI add_mode(DDSURFACEDESC* mode, void* context) {
-  auto* list = static_cast<ModeList*>(context);
+  auto* search = static_cast<ModeSearch*>(context);
   const DDPIXELFORMAT& format = mode->ddpfPixelFormat;
-  if (ddraw_display_type(format.dwRGBBitCount, format.dwGBitMask) != list->depth) return DDENUMRET_OK;
-  auto* grown = static_cast<uint32_t*>(platform::mem_realloc(list->modes, sizeof(uint32_t) * static_cast<size_t>(list->count + 1)));
-  if (!grown) return DDENUMRET_CANCEL;
-  list->modes = grown;
-  list->modes[list->count++] = (mode->dwWidth << 16) | (mode->dwHeight & 0xFFFF);
-  return DDENUMRET_OK;
+  if (ddraw_display_type(format.dwRGBBitCount, format.dwGBitMask) != search->depth) return DDENUMRET_OK;
+  return mode_list_append(&search->list, mode->dwWidth, mode->dwHeight) ? DDENUMRET_OK : DDENUMRET_CANCEL;
 }
 
 uint32_t* ddraw_list_modes(int32_t depth, int32_t* count) {
@@ -168,36 +163,42 @@ uint32_t* ddraw_list_modes(int32_t depth, int32_t* count) {
   HMODULE library = nullptr;
   if (!object) {
     // No open display: an object of our own, for this question only.
-    auto create = ddraw_load_create_function(&library);
-    IDirectDraw* first = nullptr;
-    if (create && create(nullptr, &first, nullptr) == DD_OK && first) {
-      if (first->QueryInterface(IID_IDirectDraw2, reinterpret_cast<void**>(&object)) != DD_OK) object = nullptr;
-      first->Release();
-    }
+    object = ddraw_create_object(ddraw_load_create_function(&library), nullptr);
     if (!object) {
       if (library) FreeLibrary(library);
       return nullptr;
     }
   }
-  ModeList list{depth, nullptr, 0};
-  HRESULT result = object->EnumDisplayModes(DDEDM_STANDARDVGAMODES, nullptr, &list, add_mode);
+  ModeSearch search{depth, {}};
+  HRESULT result = object->EnumDisplayModes(DDEDM_STANDARDVGAMODES, nullptr, &search, add_mode);
   object->Release();
   if (library) FreeLibrary(library);
   // A failed enumeration hands back no list, and so no count that would promise one.
   if (result != DD_OK) {
-    std::free(list.modes);
+    std::free(search.list.modes);
     return nullptr;
   }
-  if (count) *count = list.count;
-  return list.modes;
+  if (count) *count = search.list.count;
+  return search.list.modes;
 }
 
 }  // namespace
 
 const DisplayDriver ddraw_driver = {
-    "DirectX",        ddraw_open_display, host_close,        host_lock,        host_unlock,
-    host_set_palette_entry, ddraw_wait_vblank, host_query_mouse, host_place_mouse, host_set_title,
-    host_move_window, ddraw_list_modes,   nullptr,           nullptr,
+    .driver_name = "DirectX",
+    .open_display = ddraw_open_display,
+    .close_display = host_close,
+    .lock = host_lock,
+    .unlock = host_unlock,
+    .set_palette_entry = host_set_palette_entry,
+    .wait_vblank = ddraw_wait_vblank,
+    .query_mouse = host_query_mouse,
+    .place_mouse = host_place_mouse,
+    .set_title = host_set_title,
+    .move_window = host_move_window,
+    .list_modes = ddraw_list_modes,
+    .present_frame = nullptr,
+    .pump_input = nullptr,
 };
 
 }  // namespace zv

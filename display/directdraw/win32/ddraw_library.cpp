@@ -58,4 +58,14 @@ DirectDrawCreateFn ddraw_load_create_function(HMODULE* library) {
   return create;
 }
 
+IDirectDraw2* ddraw_create_object(DirectDrawCreateFn create, GUID* device) {
+  if (!create) return nullptr;
+  IDirectDraw* first = nullptr;
+  if (create(device, &first, nullptr) != DD_OK || !first) return nullptr;
+  IDirectDraw2* object = nullptr;
+  if (first->QueryInterface(IID_IDirectDraw2, reinterpret_cast<void**>(&object)) != DD_OK) object = nullptr;
+  first->Release();
+  return object;
+}
+
 }  // namespace zv

@@ -42,15 +42,8 @@ int32_t create_objects(const DdrawFunctions& f) {
   if (full_screen() && search.monitor && f.direct_draw_enumerate_ex) {
     f.direct_draw_enumerate_ex(take_device_on_monitor, &search, DDENUM_ATTACHEDSECONDARYDEVICES);
   }
-  if (!f.direct_draw_create) return -1;
-  IDirectDraw* first = nullptr;
-  if (f.direct_draw_create(search.found ? &search.identifier : nullptr, &first, nullptr) != DD_OK || !first) return -1;
-  HRESULT result = first->QueryInterface(IID_IDirectDraw2, reinterpret_cast<void**>(&ddraw.direct_draw));
-  first->Release();
-  if (result != DD_OK || !ddraw.direct_draw) {
-    ddraw.direct_draw = nullptr;
-    return -1;
-  }
+  ddraw.direct_draw = ddraw_create_object(f.direct_draw_create, search.found ? &search.identifier : nullptr);
+  if (!ddraw.direct_draw) return -1;
   if (!f.direct_input_create) return -1;
   if (f.direct_input_create(GetModuleHandleA(nullptr), 0x0300, &ddraw.direct_input, nullptr) != DI_OK) return -1;
   return ddraw.direct_input ? 0 : -1;

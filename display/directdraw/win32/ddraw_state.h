@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+#include "display/host/window_host.h"
+
 namespace zv {
 
 struct DdrawState {
@@ -23,7 +25,7 @@ struct DdrawState {
   IDirectInputA* direct_input;
   IDirectInputDevice* keyboard;
   HANDLE vblank_event;  // manual reset; lives from the first open to the end of the process
-  volatile LONG vblank_pending;
+  HostFlag vblank_pending;  // asked by the program's thread, taken by the window thread
   int32_t window_left;  // kept across closes: a re-opened window comes back where it was
   int32_t window_top;
   int32_t row_offset;
@@ -39,7 +41,7 @@ void ddraw_close_hook();
 
 // The library creation functions in force (a test's, or the loaded libraries').
 struct DdrawFunctions {
-  HRESULT(WINAPI* direct_draw_create)(GUID*, IDirectDraw**, IUnknown*);  // DirectDrawCreateFn
+  HRESULT(WINAPI* direct_draw_create)(GUID*, IDirectDraw**, IUnknown*);  // a DirectDrawCreateFn
   HRESULT(WINAPI* direct_draw_enumerate_ex)(LPDDENUMCALLBACKEXA, void*, DWORD);
   HRESULT(WINAPI* direct_input_create)(HINSTANCE, DWORD, IDirectInputA**, IUnknown*);
 };
@@ -49,6 +51,10 @@ void ddraw_free_libraries();
 // "DirectDrawCreate" from a library loaded for the caller alone (library: null for a test's).
 using DirectDrawCreateFn = HRESULT(WINAPI*)(GUID*, IDirectDraw**, IUnknown*);
 DirectDrawCreateFn ddraw_load_create_function(HMODULE* library);
+// The one way a DirectDraw object is made: created on `device` (null: the display the
+// desktop is on) and asked for the IDirectDraw2 interface. Null when create is missing or
+// any step fails; nothing is left behind then.
+IDirectDraw2* ddraw_create_object(DirectDrawCreateFn create, GUID* device);
 
 // Keyboard: the device on the DirectInput object (0 / -1), its state into key_state,
 // and its release.

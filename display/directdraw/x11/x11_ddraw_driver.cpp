@@ -18,11 +18,11 @@
 #include "display/directdraw/x11/x11_mode_guard.h"
 #include "display/directdraw/x11/x11_mode_switch.h"
 #include "display/directdraw/x11/x11_vblank.h"
-#include "display/gdi/gdi_rules.h"
 #include "display/host/window_host.h"
+#include "display/host/window_rules.h"
 #include "display/host/x11/x11_host.h"
-#include "display/x11/x11_modes.h"
-#include "display/x11/x11_surface.h"
+#include "display/host/x11/x11_modes.h"
+#include "display/host/x11/x11_surface.h"
 #include "platform/platform.h"
 
 namespace zv {
@@ -33,22 +33,28 @@ constexpr int32_t TRUE_COLOUR_CLASS = 4;  // TrueColor
 constexpr int32_t VBLANK_WAIT_MS = 20;
 constexpr int32_t PRESENT_WAIT_MS = 100;  // longer than any refresh period
 
-struct XDdrawState {
+// What one open makes; the close undoes it.
+struct XDdrawOutput {
   X11Surface surface;
   X11ModeSwitch modes;
   bool switched;  // a mode of ours is on the output
   int32_t row_offset;
   int32_t mode_height;
   int32_t surface_bits;
-  // Kept across closes: where a window comes back, and which output full screen takes.
-  int32_t window_left, window_top;
-  int32_t target_x, target_y;
 };
 
-XDdrawState dx;
-platform::Event* vblank_event = nullptr;  // signalled after each vertical blank that wait_vblank saw
-std::atomic<int32_t> vblank_pending{0};
-std::atomic<bool> thread_alive{false};
+// All of the driver's state; its entries reach it through this one object.
+struct XDdraw {
+  XDdrawOutput out;
+  // Kept across closes: where a window comes back, and which output full screen takes.
+  int32_t window_left = 0, window_top = 0;
+  int32_t target_x = 0, target_y = 0;
+  platform::Event* vblank_event = nullptr;  // signalled after each vertical blank that wait_vblank saw
+  std::atomic<int32_t> vblank_pending{0};   // asked by the program's thread, taken by the window thread
+  std::atomic<bool> thread_alive{false};    // a thread that outlived its close still uses the connection
+};
+
+XDdraw dx;
 
 bool full_screen() { return (window_host.flags & SCREEN_FULLSCREEN) != 0; }
 
@@ -60,19 +66,19 @@ int32_t set_mode(void* context, int32_t width, int32_t height, int32_t, int32_t 
 
 // Switches the output that holds the target point; the placement of the picture in it.
 int32_t enter_full_screen(const X11Connection& c, X11Placement* place) {
-  if (!x11_find_crtc(c.display, c.root, dx.target_x, dx.target_y, &dx.modes)) return -1;
+  if (!x11_find_crtc(c.display, c.root, dx.target_x, dx.target_y, &dx.out.modes)) return -1;
   const int32_t h = ddraw_search_mode(window_host.width, window_host.height, window_host.depth,
-                                      window_host.refresh_rate, set_mode, &dx.modes);
+                                      window_host.refresh_rate, set_mode, &dx.out.modes);
   if (h < 0) return -1;
-  dx.switched = true;
-  dx.mode_height = h;
+  dx.out.switched = true;
+  dx.out.mode_height = h;
   // Without the guard a signal could leave the desktop in our mode: better no full screen.
-  if (!x11_guard_arm(dx.modes)) return -1;
-  dx.row_offset = ddraw_row_offset(h, window_host.height);
-  const ScreenRect& area = dx.modes.area;
+  if (!x11_guard_arm(dx.out.modes)) return -1;
+  dx.out.row_offset = ddraw_row_offset(h, window_host.height);
+  const ScreenRect& area = dx.out.modes.area;
   place->frame = area;
   place->view_x = ((area.right - area.left) - window_host.width) >> 1;
-  place->view_y = dx.row_offset;
+  place->view_y = dx.out.row_offset;
   place->scale = 1;
   place->view_width = window_host.width;
   place->view_height = window_host.height;
@@ -82,7 +88,7 @@ int32_t enter_full_screen(const X11Connection& c, X11Placement* place) {
 // The conversion for the window's pixel format, as the Windows driver chooses it from a surface's.
 BlitFunction choose_conversion(const X11Connection& c, const XImage& image) {
   if (c.visual->c_class != TRUE_COLOUR_CLASS) return nullptr;
-  dx.surface_bits = image.bits_per_pixel;
+  dx.out.surface_bits = image.bits_per_pixel;
   const uint32_t bits = static_cast<uint32_t>(image.bits_per_pixel);
   return choose_blitter(ddraw_display_type(bits, static_cast<uint32_t>(c.visual->green_mask)),
                         ddraw_red_low(bits, static_cast<uint32_t>(c.visual->red_mask)));
@@ -94,26 +100,21 @@ void report_open() {
   if (reported || !display_verbose()) return;
   reported = true;
   if (full_screen()) {
-    const ScreenRect& area = dx.modes.area;
+    const ScreenRect& area = dx.out.modes.area;
     std::fprintf(stderr,
                  "zvgfx: DirectX: full screen on output %s, display mode %dx%d (was %dx%d), picture %dx%d at row %d\n",
-                 dx.modes.output_name, area.right - area.left, dx.mode_height, dx.modes.original_screen.width,
-                 dx.modes.original_screen.height, window_host.width, window_host.height, dx.row_offset);
+                 dx.out.modes.output_name, area.right - area.left, dx.out.mode_height, dx.out.modes.original_screen.width,
+                 dx.out.modes.original_screen.height, window_host.width, window_host.height, dx.out.row_offset);
   } else {
     std::fprintf(stderr, "zvgfx: DirectX: window %dx%d on a %d-bit display\n", window_host.width, window_host.height,
-                 dx.surface_bits);
+                 dx.out.surface_bits);
   }
   const bool present = x11_wait_vblank(static_cast<uint32_t>(x11_host_window()->view), PRESENT_WAIT_MS);
   std::fprintf(stderr, "zvgfx: DirectX: vertical blank %s\n", present ? "from X Present" : "by the clock");
 }
 
 int32_t open_hook() {
-  const XDdrawState kept = dx;
-  dx = XDdrawState{};
-  dx.window_left = kept.window_left;
-  dx.window_top = kept.window_top;
-  dx.target_x = kept.target_x;
-  dx.target_y = kept.target_y;
+  dx.out = XDdrawOutput{};
   window_host.blit = nullptr;
   const X11Connection* c = x11_connection();
   GraphicsState* gs = graphics_state();
@@ -124,8 +125,8 @@ int32_t open_hook() {
                      .view_x = 0, .view_y = 0, .scale = 1, .view_width = width, .view_height = height};
   if (full_screen() && enter_full_screen(*c, &place) != 0) return -1;
   if (create_host_window(place, width, height) != 0) return -1;
-  if (!surface_create(&dx.surface, c->display, c->visual, c->depth, x11_host_window()->view, width, height)) return -1;
-  window_host.blit = choose_conversion(*c, *dx.surface.image);
+  if (!surface_create(&dx.out.surface, c->display, c->visual, c->depth, x11_host_window()->view, width, height)) return -1;
+  window_host.blit = choose_conversion(*c, *dx.out.surface.image);
   if (!window_host.blit) return -1;
   gs->refresh_rate = x11_refresh_rate(c->display);
   x11_prime_pointer();
@@ -150,23 +151,23 @@ void close_hook() {
       }
     }
   }
-  if (c) surface_destroy(&dx.surface, c->display);
-  dx.surface = X11Surface{};
+  if (c) surface_destroy(&dx.out.surface, c->display);
+  dx.out.surface = X11Surface{};
   window_host.blit = nullptr;
-  if (dx.switched) {
+  if (dx.out.switched) {
     if (x11_guard_armed()) {
       x11_guard_restore();
     } else if (c) {
-      x11_restore_mode(c->display, c->root, dx.modes);
+      x11_restore_mode(c->display, c->root, dx.out.modes);
     }
-    dx.switched = false;
+    dx.out.switched = false;
   }
   destroy_host_window();
 }
 
 bool mode_lost(void*) {
   const X11Connection* c = x11_connection();
-  return dx.switched && c && !x11_mode_is_ours(c->display, c->root, dx.modes);
+  return dx.out.switched && c && !x11_mode_is_ours(c->display, c->root, dx.out.modes);
 }
 // A mode that someone else replaced cannot be restored in place: the driver is rebuilt.
 uint32_t mode_cannot_be_restored(void*) { return DDRAW_WRONG_MODE; }
@@ -181,12 +182,12 @@ const DdrawRecovery recovery{nullptr, mode_lost, nullptr, mode_cannot_be_restore
 void put_rows(int32_t top, int32_t count) {
   X11Window* w = x11_host_window();
   const X11Connection* c = x11_connection();
-  if (!w || w->destroyed || !c || !dx.surface.image) return;
-  surface_put(&dx.surface, c->display, w->view, top, count);
+  if (!w || w->destroyed || !c || !dx.out.surface.image) return;
+  surface_put(&dx.out.surface, c->display, w->view, top, count);
 }
 
 void update(GraphicsState* gs) {
-  if (vblank_pending.exchange(0)) platform::event_wait(vblank_event, VBLANK_WAIT_MS);
+  if (dx.vblank_pending.exchange(0)) platform::event_wait(dx.vblank_event, VBLANK_WAIT_MS);
   if (!window_host.active && full_screen()) return;
   if (full_screen()) ddraw_recover(recovery);
   const int32_t repeat = std::max(gs->scanline_size, 1);
@@ -196,8 +197,8 @@ void update(GraphicsState* gs) {
     window_host.palette_dirty = 0;
   }
   int32_t first = 0, last = 0;
-  if (dx.surface.image && window_host.blit && gdi_find_band(gs->dirty, gs->height, &first, &last)) {
-    window_host.blit(reinterpret_cast<uint8_t*>(dx.surface.image->data), dx.surface.image->bytes_per_line);
+  if (dx.out.surface.image && window_host.blit && find_dirty_band(gs->dirty, gs->height, &first, &last)) {
+    window_host.blit(shown_page(*gs), reinterpret_cast<uint8_t*>(dx.out.surface.image->data), dx.out.surface.image->bytes_per_line);
     const int32_t top = first * repeat;
     put_rows(top, (last + 1) * repeat - top);
     host_picture_shown();
@@ -207,13 +208,13 @@ void update(GraphicsState* gs) {
 }
 
 void paint_hook() {
-  if (dx.surface.image) put_rows(0, window_host.height);
+  if (dx.out.surface.image) put_rows(0, window_host.height);
 }
 
 void thread_main(platform::Event* start_event) {
-  thread_alive.store(true);
+  dx.thread_alive.store(true);
   host_window_thread(start_event, update, pump_messages, HOST_PAUSE_FIRST);
-  thread_alive.store(false);
+  dx.thread_alive.store(false);
 }
 
 int32_t open_display(const char* title, int32_t width, int32_t height, int32_t depth, int32_t refresh_rate,
@@ -239,8 +240,8 @@ int32_t open_display(const char* title, int32_t width, int32_t height, int32_t d
     dx.target_x = screen.right / 2;
     dx.target_y = screen.bottom / 2;
   }
-  if (!vblank_event) vblank_event = platform::event_create();
-  if (!vblank_event) return -1;
+  if (!dx.vblank_event) dx.vblank_event = platform::event_create();
+  if (!dx.vblank_event) return -1;
   return host_open(title, width, height, std::max(depth, 8), refresh_rate, flags);
 }
 
@@ -248,7 +249,7 @@ int32_t open_display(const char* title, int32_t width, int32_t height, int32_t d
 // the mode goes back all the same, through the guard's own connection.
 void close_display() {
   host_close();
-  if (thread_alive.load()) {
+  if (dx.thread_alive.load()) {
     x11_guard_restore();
   } else {
     x11_disconnect();
@@ -257,24 +258,35 @@ void close_display() {
 }
 
 void wait_vblank() {
-  if (!vblank_event) return;
-  while (platform::event_wait(vblank_event, 0)) {
+  if (!dx.vblank_event) return;
+  while (platform::event_wait(dx.vblank_event, 0)) {
   }
   host_lock();
-  vblank_pending.store(1);
+  dx.vblank_pending.store(1);
   X11Window* w = x11_host_window();
   const uint32_t view = w && !w->destroyed ? static_cast<uint32_t>(w->view) : 0;
   host_unlock();
   if (!x11_wait_vblank(view, PRESENT_WAIT_MS)) host_wait_vblank();
-  platform::event_set(vblank_event);
+  platform::event_set(dx.vblank_event);
 }
 
 }  // namespace
 
 const DisplayDriver ddraw_driver = {
-    "DirectX",        open_display,     close_display,    host_lock,        host_unlock,
-    host_set_palette_entry, wait_vblank, host_query_mouse, host_place_mouse, host_set_title,
-    host_move_window, x11_list_modes,   nullptr,          nullptr,
+    .driver_name = "DirectX",
+    .open_display = open_display,
+    .close_display = close_display,
+    .lock = host_lock,
+    .unlock = host_unlock,
+    .set_palette_entry = host_set_palette_entry,
+    .wait_vblank = wait_vblank,
+    .query_mouse = host_query_mouse,
+    .place_mouse = host_place_mouse,
+    .set_title = host_set_title,
+    .move_window = host_move_window,
+    .list_modes = x11_list_modes,
+    .present_frame = nullptr,
+    .pump_input = nullptr,
 };
 
 }  // namespace zv

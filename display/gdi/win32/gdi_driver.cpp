@@ -12,6 +12,7 @@
 #include "display/host/key_polling.h"
 #include "display/host/win32/win32_host.h"
 #include "display/host/window_host.h"
+#include "display/host/window_rules.h"
 #include "display/host/window_system.h"
 #include "display/mode_list.h"
 #include "platform/memory.h"
@@ -264,15 +265,26 @@ int32_t gdi_open_display(const char* title, int32_t width, int32_t height, int32
 }
 
 uint32_t* gdi_list_modes(int32_t depth, int32_t* count) {
-  return collect_modes(depth, count, win32_display_mode, gdi_mode_matches);
+  return collect_modes(depth, count, win32_display_mode, mode_serves_depth);
 }
 
 }  // namespace
 
 const DisplayDriver gdi_driver = {
-    "GDI",          gdi_open_display,   host_close,        host_lock,        host_unlock,
-    host_set_palette_entry, host_wait_vblank, host_query_mouse, host_place_mouse, host_set_title,
-    host_move_window, gdi_list_modes,   nullptr,           nullptr,
+    .driver_name = "GDI",
+    .open_display = gdi_open_display,
+    .close_display = host_close,
+    .lock = host_lock,
+    .unlock = host_unlock,
+    .set_palette_entry = host_set_palette_entry,
+    .wait_vblank = host_wait_vblank,
+    .query_mouse = host_query_mouse,
+    .place_mouse = host_place_mouse,
+    .set_title = host_set_title,
+    .move_window = host_move_window,
+    .list_modes = gdi_list_modes,
+    .present_frame = nullptr,
+    .pump_input = nullptr,
 };
 
 }  // namespace zv

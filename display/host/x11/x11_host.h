@@ -11,7 +11,7 @@
 #include "display/host/window_events.h"
 #include "display/host/window_system.h"
 #include "display/host/x11_keymap.h"
-#include "display/x11/x11_rules.h"
+#include "display/host/x11_rules.h"
 
 namespace zv {
 

@@ -31,6 +31,9 @@ struct GlxState {
   XVisualInfo* visual;   // of the window's configuration
   GLXContext context;
   bool multisample;      // the server offers GLX_ARB_multisample
+  // The open made the X connection, so the close ends it (a window thread that never
+  // ended keeps one of its own open).
+  bool connected_here;
   OpenGLFunctions gl;
   char extensions[OPENGL_EXTENSION_TEXT_SIZE];
 };

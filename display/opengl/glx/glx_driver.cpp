@@ -10,15 +10,12 @@
 #include "display/mode_list.h"
 #include "display/opengl/glx/glx_attributes.h"
 #include "display/opengl/glx/glx_binding.h"
-#include "display/x11/x11_modes.h"
-#include "display/x11/x11_rules.h"
+#include "display/host/x11/x11_modes.h"
+#include "display/host/x11_rules.h"
 
 namespace zv {
 
 namespace {
-
-// A connection this driver did not open (a window thread that never ended keeps one) stays open.
-bool connected_here;
 
 Display* display() {
   const X11Connection* c = x11_connection();
@@ -91,7 +88,7 @@ int32_t glx_open_display(const char* title, int32_t width, int32_t height, int32
   if (!(flags & SCREEN_OPENGL) || (flags & SCREEN_NO_FRAME)) return -1;
   if (width <= 0 || height <= 0 || !opengl_settings_valid(opengl_settings())) return -1;
   if (!glx_load_library()) return -1;
-  connected_here = x11_connection() == nullptr;
+  glx.connected_here = x11_connection() == nullptr;
   if (!x11_connect()) return -1;
   const X11Connection* c = x11_connection();
   if (!glx_server_ready(c->display)) return -1;
@@ -118,8 +115,8 @@ void glx_close_display() {
   glx.context = nullptr;
   glx.visual = nullptr;
   host_close();
-  if (connected_here) x11_disconnect();
-  connected_here = false;
+  if (glx.connected_here) x11_disconnect();
+  glx.connected_here = false;
 }
 
 void glx_present_frame() {
@@ -139,9 +136,20 @@ void lock_nothing() {}
 }  // namespace
 
 const DisplayDriver opengl_driver = {
-    "OpenGL",         glx_open_display, glx_close_display, lock_nothing,     lock_nothing,
-    nullptr,          host_wait_vblank, host_query_mouse,  host_place_mouse, host_set_title,
-    host_move_window, glx_list_modes,   glx_present_frame, glx_pump_input,
+    .driver_name = "OpenGL",
+    .open_display = glx_open_display,
+    .close_display = glx_close_display,
+    .lock = lock_nothing,
+    .unlock = lock_nothing,
+    .set_palette_entry = nullptr,
+    .wait_vblank = host_wait_vblank,
+    .query_mouse = host_query_mouse,
+    .place_mouse = host_place_mouse,
+    .set_title = host_set_title,
+    .move_window = host_move_window,
+    .list_modes = glx_list_modes,
+    .present_frame = glx_present_frame,
+    .pump_input = glx_pump_input,
 };
 
 }  // namespace zv

@@ -169,9 +169,20 @@ void lock_nothing() {}
 }  // namespace
 
 const DisplayDriver opengl_driver = {
-    "OpenGL",         wgl_open_display,  wgl_close_display, lock_nothing,     lock_nothing,
-    nullptr,          host_wait_vblank,  host_query_mouse,  host_place_mouse, host_set_title,
-    host_move_window, wgl_list_modes,    wgl_present_frame, wgl_pump_input,
+    .driver_name = "OpenGL",
+    .open_display = wgl_open_display,
+    .close_display = wgl_close_display,
+    .lock = lock_nothing,
+    .unlock = lock_nothing,
+    .set_palette_entry = nullptr,
+    .wait_vblank = host_wait_vblank,
+    .query_mouse = host_query_mouse,
+    .place_mouse = host_place_mouse,
+    .set_title = host_set_title,
+    .move_window = host_move_window,
+    .list_modes = wgl_list_modes,
+    .present_frame = wgl_present_frame,
+    .pump_input = wgl_pump_input,
 };
 
 }  // namespace zv

@@ -1,4 +1,4 @@
-// The X11 driver's decisions that need no X server: which conversion a visual needs,
+// Decisions of the X11 back-ends that need no X server: which conversion a visual needs,
 // where the window and the picture go, and the integer scaling of converted rows.
 #pragma once
 

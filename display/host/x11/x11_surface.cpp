@@ -1,4 +1,4 @@
-#include "display/x11/x11_surface.h"
+#include "display/host/x11/x11_surface.h"
 
 #include <sys/ipc.h>
 #include <sys/shm.h>

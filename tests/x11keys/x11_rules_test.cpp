@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "display/x11/x11_rules.h"
+#include "display/host/x11_rules.h"
 #include "gfx/core/graphics_state.h"
 
 namespace zv {

@@ -1,4 +1,4 @@
-#include "display/x11/x11_rules.h"
+#include "display/host/x11_rules.h"
 
 #include <algorithm>
 #include <cstring>

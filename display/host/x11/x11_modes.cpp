@@ -1,14 +1,13 @@
 // The X11 driver's display modes and refresh rate, from RandR when the server has it.
-#include "display/x11/x11_modes.h"
+#include "display/host/x11/x11_modes.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
 
 #include <cstdlib>
 
-#include "display/gdi/gdi_rules.h"
+#include "display/host/window_rules.h"
 #include "display/host/x11/x11_host.h"
-#include "platform/memory.h"
 #include "platform/posix/x11_open.h"
 
 namespace zv {
@@ -16,14 +15,6 @@ namespace zv {
 namespace {
 
 constexpr int32_t DEFAULT_REFRESH_RATE = 60;
-
-bool append(uint32_t** modes, int32_t* n, uint32_t width, uint32_t height) {
-  auto* grown = static_cast<uint32_t*>(platform::mem_realloc(*modes, sizeof(uint32_t) * static_cast<size_t>(*n + 1)));
-  if (!grown) return false;
-  *modes = grown;
-  (*modes)[(*n)++] = (width << 16) | (height & 0xFFFF);
-  return true;
-}
 
 int32_t bits_per_pixel(Display* d, int depth) {
   int count = 0;
@@ -37,8 +28,7 @@ int32_t bits_per_pixel(Display* d, int depth) {
 }
 
 uint32_t* list_modes(Display* d, int32_t depth, int32_t* count, ModeRule accepts) {
-  uint32_t* modes = nullptr;
-  int32_t n = 0;
+  ModeList list{};
   const int screen = DefaultScreen(d);
   // Every mode of the server has the screen's pixel size; other depths have none.
   if (accepts(depth, bits_per_pixel(d, DefaultDepth(d, screen)))) {
@@ -47,15 +37,16 @@ uint32_t* list_modes(Display* d, int32_t depth, int32_t* count, ModeRule accepts
     if (XRRQueryExtension(d, &event_base, &error_base)) resources = XRRGetScreenResources(d, RootWindow(d, screen));
     if (resources && resources->nmode > 0) {
       for (int i = 0; i < resources->nmode; ++i) {
-        if (!append(&modes, &n, resources->modes[i].width, resources->modes[i].height)) break;
+        if (!mode_list_append(&list, resources->modes[i].width, resources->modes[i].height)) break;
       }
     } else {
-      append(&modes, &n, static_cast<uint32_t>(DisplayWidth(d, screen)), static_cast<uint32_t>(DisplayHeight(d, screen)));
+      mode_list_append(&list, static_cast<uint32_t>(DisplayWidth(d, screen)),
+                       static_cast<uint32_t>(DisplayHeight(d, screen)));
     }
     if (resources) XRRFreeScreenResources(resources);
   }
-  if (count) *count = n;
-  return modes;
+  if (count) *count = list.count;
+  return list.modes;
 }
 
 }  // namespace
@@ -82,6 +73,6 @@ uint32_t* x11_list_modes_by(int32_t depth, int32_t* count, ModeRule accepts) {
   return modes;
 }
 
-uint32_t* x11_list_modes(int32_t depth, int32_t* count) { return x11_list_modes_by(depth, count, gdi_mode_matches); }
+uint32_t* x11_list_modes(int32_t depth, int32_t* count) { return x11_list_modes_by(depth, count, mode_serves_depth); }
 
 }  // namespace zv

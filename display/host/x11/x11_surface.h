@@ -1,4 +1,4 @@
-// The image the X11 driver converts into and sends to the window: in shared memory
+// The image an X11 back-end converts into and sends to its window: in shared memory
 // when the server offers it (nothing goes through the socket), else a plain image.
 #pragma once
 
