@@ -6,7 +6,12 @@ JOBS ?= $(shell nproc)
 CMAKE_GEN := -G Ninja
 export ZV_WINEPREFIX := $(CURDIR)/$(BUILD)/wineprefix
 
-PACKAGES := cmake ninja-build g++ make git googletest libbenchmark-dev \
+# What building and running the saver needs; Xvfb, xdotool and ImageMagick only when
+# there is no display to show it on (it then runs on a private Xvfb and is photographed).
+RUN_PACKAGES := cmake ninja-build g++ make libx11-dev libxext-dev libxrandr-dev libxpresent-dev
+RUN_HEADLESS_PACKAGES := xvfb xdotool imagemagick
+# Everything: the tests, the Windows builds, the end-to-end servers, fuzzing, benchmarks.
+PACKAGES := $(RUN_PACKAGES) git googletest libbenchmark-dev \
   g++-mingw-w64-x86-64 g++-mingw-w64-i686 binutils-mingw-w64 wine wine64 xvfb xdotool \
   x11-xserver-utils x11-utils xserver-xorg-core xserver-xorg-video-dummy xscreensaver xsecurelock imagemagick libx11-dev libxext-dev libxrandr-dev libxss-dev \
   libpng-dev libgif-dev clang libclang-rt-14-dev libsdl2-dev libpixman-1-dev libyuv-dev \
@@ -14,15 +19,23 @@ PACKAGES := cmake ninja-build g++ make git googletest libbenchmark-dev \
   nsis icoutils dpkg-dev pkgconf unzip libxpresent-dev \
   libwayland-dev wayland-protocols libxkbcommon-dev sway grim swayidle wtype linux-perf
 
-.PHONY: run test deps native check asan tsan win64 win32 test-asan test-tsan test-win64 fuzz fuzz-build fuzz-long \
+.PHONY: run run-deps test deps native check asan tsan win64 win32 test-asan test-tsan test-win64 fuzz fuzz-build fuzz-long \
   bench fonts package clean soak
 
-deps:
-	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || echo $$p; done); \
+# install-missing <packages>: installs those not installed yet.
+define install-missing
+	@missing=$$(for p in $(1); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || echo $$p; done); \
 	if [ -n "$$missing" ]; then \
 	  echo "Installing:" $$missing; \
 	  apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing; \
 	fi
+endef
+
+deps:
+	$(call install-missing,$(PACKAGES))
+
+run-deps:
+	$(call install-missing,$(RUN_PACKAGES) $(if $(DISPLAY),,$(RUN_HEADLESS_PACKAGES)))
 
 # Plain native build for everyday work.
 native:
@@ -32,8 +45,11 @@ native:
 check: native
 	cd $(BUILD)/native && ctest --output-on-failure -j $(JOBS)
 
-run: deps native
-	tools/run-saver.sh $(BUILD)/native/morv
+# Only the saver: no tests, no examples, no tools.
+run: run-deps
+	cmake -S . -B $(BUILD)/run $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZV_TESTS=OFF -DZV_EXAMPLES=OFF
+	cmake --build $(BUILD)/run -j $(JOBS) --target morv
+	tools/run-saver.sh $(BUILD)/run/morv
 
 asan:
 	cmake -S . -B $(BUILD)/asan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DZV_SANITIZE=ON

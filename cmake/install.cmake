@@ -7,17 +7,9 @@ include(CMakePackageConfigHelpers)
 install(TARGETS morv RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT saver)
 install(TARGETS zvgfx EXPORT zvgfxTargets ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev)
 
-# zvgfx.h and every header it reaches, in their folders.
-set(ZV_PUBLIC_HEADERS
-  runtime/runtime.h runtime/strings.h runtime/random_timer.h runtime/cpu.h runtime/keys/key_codes.h
-  runtime/text/console_flags.h runtime/text/line_editor.h runtime/text/text_engine.h
-  gfx/core/display_driver.h gfx/core/graphics_state.h gfx/core/draw_context.h gfx/core/pixel_ops.h
-  gfx/core/screen.h gfx/core/palette.h gfx/core/ports.h
-  gfx/image/image_buffer.h gfx/image/image.h gfx/image/put.h
-  gfx/draw/line.h gfx/draw/paint.h gfx/draw/draw_macro.h gfx/draw/view.h
-  gfx/text/fonts.h gfx/text/graphics_text.h
-  input/keys.h input/input_hooks.h input/event_ring.h
-  display/blit/blit.h display/opengl/opengl_settings.h display/screen_open.h)
+# zvgfx.h and the public headers it names, in their folders; nothing else is installed.
+file(STRINGS ${CMAKE_SOURCE_DIR}/include/zvgfx.h ZV_PUBLIC_HEADERS REGEX "^#include \"")
+list(TRANSFORM ZV_PUBLIC_HEADERS REPLACE "^#include \"([^\"]+)\".*" "\\1")
 set(ZV_HEADER_DIR ${CMAKE_INSTALL_INCLUDEDIR}/zvgfx)
 install(FILES ${CMAKE_SOURCE_DIR}/include/zvgfx.h DESTINATION ${ZV_HEADER_DIR} COMPONENT dev)
 foreach(header ${ZV_PUBLIC_HEADERS})

@@ -1,9 +1,14 @@
-// zvgfx: the graphics library and runtime, in one include.
+// zvgfx: the graphics library and runtime, in one include. These are the public headers,
+// floor by floor: exactly these are installed (cmake/install.cmake reads this list).
 #pragma once
 
 #include "runtime/runtime.h"
 #include "runtime/strings.h"
 #include "runtime/random_timer.h"
+#include "runtime/cpu.h"
+#include "runtime/keys/key_codes.h"
+#include "runtime/text/console_flags.h"
+#include "runtime/text/line_editor.h"
 #include "runtime/text/text_engine.h"
 #include "gfx/core/display_driver.h"
 #include "gfx/core/graphics_state.h"

@@ -6,7 +6,7 @@
 set -u
 program=${1:-build/native/morv}
 if [ ! -x "$program" ]; then
-  echo "run-saver.sh: $program is not built (make native)" >&2
+  echo "run-saver.sh: $program is not built (make run builds it)" >&2
   exit 1
 fi
 seconds=${ZV_RUN_SECONDS:-4}
@@ -17,7 +17,7 @@ fi
 
 echo "No X display available: running the saver on a private Xvfb for $seconds seconds."
 for tool in Xvfb xdotool import; do
-  command -v $tool >/dev/null || { echo "missing $tool (make deps installs it)"; exit 1; }
+  command -v $tool >/dev/null || { echo "missing $tool (make run-deps installs it without a DISPLAY)"; exit 1; }
 done
 
 out_dir=$(cd "$(dirname "$0")/.." && pwd)/build
@@ -41,8 +41,8 @@ timeout $((seconds + 20)) "$program" /s </dev/null &
 saver_pid=$!
 sleep "$seconds"
 shot="$out_dir/saver-screenshot.png"
-import -window root "$shot"
-xdotool key space
+timeout 20 import -window root "$shot"
+timeout 10 xdotool key space
 wait "$saver_pid"
 rc=$?
 saver_pid=
