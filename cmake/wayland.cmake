@@ -44,15 +44,16 @@ set(ZV_WL_LAYER_SHELL ${ZV_OWN_PROTOCOLS}/wlr-layer-shell-unstable-v1.xml)
 set(ZV_WL_VIRTUAL_POINTER ${ZV_OWN_PROTOCOLS}/wlr-virtual-pointer-unstable-v1.xml)
 set(ZV_WL_VIRTUAL_KEYBOARD ${ZV_OWN_PROTOCOLS}/virtual-keyboard-unstable-v1.xml)
 
-# The back-end joins the library; zv_wayland gives tests and tools its headers.
+# The back-end joins the display floor (and with it the library); zv_wayland gives tests
+# and tools its headers.
 file(GLOB ZV_WAYLAND_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/display/wayland/*.cpp)
-target_sources(zvgfx PRIVATE ${ZV_WAYLAND_SOURCES})
-zv_wayland_protocols(zvgfx ${ZV_WL_XDG_SHELL} ${ZV_WL_XDG_OUTPUT} ${ZV_WL_XDG_DECORATION} ${ZV_WL_IDLE_INHIBIT}
+target_sources(zv_display PRIVATE ${ZV_WAYLAND_SOURCES})
+zv_wayland_protocols(zv_display ${ZV_WL_XDG_SHELL} ${ZV_WL_XDG_OUTPUT} ${ZV_WL_XDG_DECORATION} ${ZV_WL_IDLE_INHIBIT}
                      ${ZV_WL_LAYER_SHELL})
-target_include_directories(zvgfx PRIVATE ${ZV_WAYLAND_INCLUDE_DIRS})
+target_include_directories(zv_display PRIVATE ${ZV_WAYLAND_INCLUDE_DIRS})
+target_compile_definitions(zv_display PRIVATE ZV_WAYLAND=1)
 # Full paths, so that the installed package needs no module of ours to find them.
 target_link_libraries(zvgfx PUBLIC ${ZV_WAYLAND_LINK_LIBRARIES})
-target_compile_definitions(zvgfx PRIVATE ZV_WAYLAND=1)
 set(ZV_PC_WAYLAND "wayland-client xkbcommon")
 add_library(zv_wayland INTERFACE)
 target_link_libraries(zv_wayland INTERFACE zvgfx PkgConfig::ZV_WAYLAND)

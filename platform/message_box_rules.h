@@ -33,10 +33,6 @@ enum class DialogKey { Enter, Escape, Space, Tab, Left, Right, Character };
 // focused button; Tab and the arrows move the focus; J/Y and N answer a yes/no box.
 int32_t dialog_key(const DialogButtons& buttons, DialogKey key, char character, int32_t* focused);
 
-// Code page 1252 text, as the message box receives it, for display.
-char32_t cp1252_to_unicode(uint8_t byte);
-std::string cp1252_to_utf8(const char* text);
-
 // Asks on a terminal: the caption and text, then "[J/n]" for a yes/no box (Enter
 // means yes, the default button) or "[OK]" otherwise. The end of input answers No
 // (or OK for a box without a choice).

@@ -1,5 +1,5 @@
 // Key and character events: key codes for the key ring and key events for the event ring.
-#include "display/host/code_page.h"
+#include "platform/code_page.h"
 #include "display/host/window_host.h"
 #include "display/host/window_procedure.h"
 #include "input/keys.h"

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/code_page.h"
 #include "platform/message_box_rules.h"
 #include "runtime/keys/virtual_keys.h"
 
@@ -139,14 +140,6 @@ constexpr KeysymChar KEYSYM_CHARS[] = {
 constexpr uint32_t XK_KP_0 = 0xFFB0, XK_KP_9 = 0xFFB9, XK_KP_DECIMAL = 0xFFAE;
 constexpr uint32_t XK_ISO_LEVEL3_SHIFT = 0xFE03, XK_MODE_SWITCH = 0xFF7E;
 constexpr uint32_t UNICODE_KEYSYM = 0x01000000;
-
-uint8_t unicode_to_cp1252(uint32_t code) {
-  if (code < 0x80 || (code >= 0xA0 && code <= 0xFF)) return static_cast<uint8_t>(code);
-  for (uint32_t byte = 0x80; byte < 0xA0; ++byte) {
-    if (platform::cp1252_to_unicode(static_cast<uint8_t>(byte)) == code) return static_cast<uint8_t>(byte);
-  }
-  return 0;
-}
 
 uint32_t letter_vk(uint32_t keysym) {
   if (keysym >= 'a' && keysym <= 'z') return keysym - 'a' + 'A';

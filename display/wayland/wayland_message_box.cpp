@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "display/host/code_page.h"
+#include "platform/code_page.h"
 #include "display/host/x11_keymap.h"
 #include "display/wayland/wayland_input.h"
 #include "display/wayland/wayland_window.h"

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "idle-inhibit-unstable-v1-client-protocol.h"
+#include "platform/code_page.h"
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
 #include "xdg-decoration-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
@@ -230,7 +231,7 @@ void wayland_window_inhibit_idle(WaylandWindow* w, bool inhibit) {
 
 // Titles come in code page 1252; the compositor takes UTF-8.
 void wayland_window_set_title(WaylandWindow* w, const char* title) {
-  if (w->toplevel) xdg_toplevel_set_title(w->toplevel, platform::cp1252_to_utf8(title ? title : "").c_str());
+  if (w->toplevel) xdg_toplevel_set_title(w->toplevel, cp1252_to_utf8(title ? title : "").c_str());
 }
 
 void wayland_window_set_fullscreen(WaylandWindow* w, bool fullscreen, const WaylandOutput* output) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/code_page.h"
 #include "platform/message_box_rules.h"
 #include "platform/posix/x11_open.h"
 

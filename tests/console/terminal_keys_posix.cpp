@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "input/keys.h"
-#include "runtime/console/posix/cp437.h"
+#include "platform/code_page.h"
 #include "runtime/console/posix/terminal_key_decoder.h"
 #include "runtime/console/posix/terminal_view.h"
 

@@ -4,8 +4,10 @@
 #include <string>
 
 #include "platform/message_box_rules.h"
+#include "platform/code_page.h"
 #include "platform/platform.h"
 
+using namespace zv;
 using namespace zv::platform;
 
 namespace {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "display/memory/memory_driver.h"
 #include "display/screen_open.h"
 #include "image_files.h"
 #include "zvgfx.h"
@@ -20,17 +21,14 @@ struct Shot {
   size_t next_step = 0;
   int32_t idle_pauses = 0;
   int64_t clock_ms = 0;
-  int32_t mouse_x = 0, mouse_y = 0, buttons = 0;
   bool shown = false;
   bool written = false;
 };
 
 Shot shot;
 
-int32_t shot_open_display(const char*, int32_t, int32_t, int32_t, int32_t, int32_t) { return 0; }
-
 // The display closes before any buffer goes: the last picture is taken here.
-void shot_close_display() {
+void take_picture() {
   zv::GraphicsState* screen = zv::graphics_state();
   if (!screen || !screen->visible_buffer || !screen->dirty || screen->width <= 0 || screen->height <= 0) return;
   const zv::BlitFunction blit = zv::choose_blitter(32, 0);
@@ -43,33 +41,6 @@ void shot_close_display() {
   shot.shown = true;
   shot.written = morv::render::write_png(shot.options->output, pixels.data(), screen->width, rows, pitch);
 }
-
-int32_t shot_query_mouse(int32_t* x, int32_t* y, int32_t* wheel, int32_t* buttons, int32_t* clip) {
-  *x = shot.mouse_x;
-  *y = shot.mouse_y;
-  *wheel = 0;
-  *buttons = shot.buttons;
-  *clip = 0;
-  return 0;
-}
-
-void shot_place_mouse(int32_t x, int32_t y, int32_t, int32_t) {
-  if (x >= 0) shot.mouse_x = x;
-  if (y >= 0) shot.mouse_y = y;
-}
-
-zv::DisplayDriver make_driver() {
-  zv::DisplayDriver driver = zv::null_driver;
-  driver.driver_name = "Shot";
-  driver.open_display = shot_open_display;
-  driver.close_display = shot_close_display;
-  driver.query_mouse = shot_query_mouse;
-  driver.place_mouse = shot_place_mouse;
-  return driver;
-}
-
-const zv::DisplayDriver shot_driver = make_driver();
-const zv::DisplayDriver* const shot_drivers[] = {&shot_driver, nullptr};
 
 double shot_timer() { return static_cast<double>(shot.clock_ms) / 1000.0; }
 
@@ -87,9 +58,10 @@ void shot_pause(int32_t milliseconds) {
   if (step.kind == StepKind::key) {
     zv::post_key(step.key);
   } else if (step.kind == StepKind::mouse) {
-    shot.mouse_x = step.x;
-    shot.mouse_y = step.y;
-    shot.buttons = step.buttons;
+    zv::MemoryDisplay& display = zv::memory_display();
+    display.mouse_x = step.x;
+    display.mouse_y = step.y;
+    display.buttons = step.buttons;
   }
 }
 
@@ -97,7 +69,9 @@ void shot_pause(int32_t milliseconds) {
 
 int run_shot(const ShotOptions& options, int (*example_main)()) {
   shot.options = &options;
-  zv::set_display_driver_list(shot_drivers);
+  zv::reset_memory_display();
+  zv::memory_display().on_close = take_picture;
+  zv::set_display_driver_list(zv::memory_driver_list);
   zv::set_timer_function(shot_timer);
   zv::set_sleep_function(shot_pause);
   example_main();

@@ -7,6 +7,7 @@
 
 #include "display/host/window_host.h"
 #include "display/host/x11/x11_host.h"
+#include "platform/code_page.h"
 #include "platform/message_box_rules.h"
 #include "platform/platform.h"
 
@@ -83,7 +84,7 @@ void set_hints(const X11Connection& c, Window frame, const X11Placement& place) 
 
 void set_title(const X11Connection& c, Window frame, const char* title) {
   XStoreName(c.display, frame, title);
-  std::string utf8 = platform::cp1252_to_utf8(title);
+  std::string utf8 = cp1252_to_utf8(title);
   XChangeProperty(c.display, frame, c.atoms.net_wm_name, c.atoms.utf8_string, 8, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(utf8.data()), static_cast<int>(utf8.size()));
 }

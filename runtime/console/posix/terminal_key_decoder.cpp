@@ -2,7 +2,7 @@
 // key events; SGR mouse reports to console mouse events.
 #include "runtime/console/posix/terminal_key_decoder.h"
 
-#include "runtime/console/posix/cp437.h"
+#include "platform/code_page.h"
 #include "runtime/keys/key_codes.h"
 
 namespace zv {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/posix/terminal.h"
-#include "runtime/console/posix/cp437.h"
+#include "platform/code_page.h"
 
 namespace zv {
 
