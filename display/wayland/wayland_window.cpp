@@ -246,7 +246,8 @@ void wayland_window_set_fullscreen(WaylandWindow* w, bool fullscreen, const Wayl
 
 ShmBuffer* wayland_window_buffer(WaylandWindow* w) {
   if (!w->configured || w->surface_width <= 0 || w->surface_height <= 0) return nullptr;
-  for (ShmBuffer& b : w->buffers) {
+  for (int32_t i = 0; i < 2; ++i) {
+    ShmBuffer& b = w->buffers[(w->last_shown + i) % 2];
     if (b.busy) continue;
     if (b.width != w->surface_width || b.height != w->surface_height) {
       shm_buffer_destroy(&b);
@@ -271,6 +272,7 @@ void wayland_window_show(WaylandWindow* w, ShmBuffer* buffer, const PictureRect*
   }
   wl_surface_attach(w->surface, buffer->buffer, 0, 0);
   buffer->busy = true;
+  w->last_shown = buffer == &w->buffers[1] ? 1 : 0;
   if (!w->frame_callback) {
     w->frame_callback = wl_surface_frame(w->surface);
     wl_callback_add_listener(w->frame_callback, &FRAME_LISTENER, w);

@@ -46,6 +46,7 @@ struct WaylandWindow {
   wl_output* output;             // the output the surface last entered, null before
   int32_t resized;               // counts size changes, so the user can redraw everything
   ShmBuffer buffers[2];
+  int32_t last_shown;            // the buffer shown last: taken again once released
   WaylandCover covers[MAX_WAYLAND_OUTPUTS];
   int32_t cover_count;
 };
@@ -63,8 +64,9 @@ void wayland_window_inhibit_idle(WaylandWindow* window, bool inhibit);
 // Full screen (on `output`, or where the compositor chooses), or back to a window.
 void wayland_window_set_fullscreen(WaylandWindow* window, bool fullscreen, const WaylandOutput* output);
 
-// A free buffer of the surface's size, with its stale rectangles; null while both are
-// held by the compositor or the surface has no size yet.
+// A free buffer of the surface's size, with its stale rectangles: the one shown last
+// when the compositor has released it already (it misses only what changed since),
+// else the other; null while both are held or the surface has no size yet.
 ShmBuffer* wayland_window_buffer(WaylandWindow* window);
 // Shows the buffer with `rects` changed (they become stale in the other buffer) and asks
 // for a frame callback. The buffer's own stale rectangles count as drawn.
