@@ -10,6 +10,8 @@ export ZV_WINEPREFIX := $(CURDIR)/$(BUILD)/wineprefix
 # there is no display to show it on (it then runs on a private Xvfb and is photographed).
 RUN_PACKAGES := cmake ninja-build g++ make libx11-dev libxext-dev libxrandr-dev libxpresent-dev
 RUN_HEADLESS_PACKAGES := xvfb xdotool imagemagick
+# On a Wayland desktop the library builds its Wayland driver as well.
+RUN_WAYLAND_PACKAGES := pkgconf libwayland-dev wayland-protocols libxkbcommon-dev
 # Everything: the tests, the Windows builds, the end-to-end servers, fuzzing, benchmarks.
 PACKAGES := $(RUN_PACKAGES) git googletest libbenchmark-dev \
   g++-mingw-w64-x86-64 g++-mingw-w64-i686 binutils-mingw-w64 wine wine64 xvfb xdotool \
@@ -35,7 +37,8 @@ deps:
 	$(call install-missing,$(PACKAGES))
 
 run-deps:
-	$(call install-missing,$(RUN_PACKAGES) $(if $(DISPLAY),,$(RUN_HEADLESS_PACKAGES)))
+	$(call install-missing,$(RUN_PACKAGES) $(if $(WAYLAND_DISPLAY),$(RUN_WAYLAND_PACKAGES)) \
+	  $(if $(DISPLAY),,$(RUN_HEADLESS_PACKAGES)))
 
 # Plain native build for everyday work.
 native:
