@@ -14,6 +14,7 @@ work=$4
 mkdir -p "$work"
 work=$(cd "$work" && pwd)
 . "$(dirname "$0")/../../tools/private-xvfb.sh"
+. "$(dirname "$0")/../../tools/exit-time.sh"
 failures=0
 xvfb_pid=
 holder=
@@ -129,9 +130,10 @@ shot() {
   done
 }
 
-# stop_with <signal>: the hack ends within 3 s with exit code 0.
+# stop_with <signal> [window]: the hack ends with exit code 0, its picture in the window
+# (the locker's, unless given) gone within 0.5 s of the signal and the process within 2 s.
 stop_with() {
-  kill -"$1" "$hack_pid" 2>/dev/null
+  exit_time "hack-$name-SIG$1" "[ -z \"\$(view_of ${2:-$window})\" ]" "pid_ended $hack_pid" kill -"$1" "$hack_pid"
   if ! ended_in_time; then
     fail "$name: still running 3 s after SIG$1"
     kill -9 "$hack_pid"
@@ -224,7 +226,7 @@ root=$(xwininfo -root | awk '/Window id:/ { print $4 }')
 wait_view "$root" 640x400+192+184 || fail "root: picture not at 640x400+192+184 but $(view_of "$root")"
 shot "$work/hack-root.png" 640x400+192+184
 [ "$(lit "$work/hack-root.png" 640x400+192+184)" = 1 ] || fail "root: the picture is black"
-stop_with TERM
+stop_with TERM "$root"
 
 # -window: a window of its own, which its close button ends.
 start own - -window
@@ -251,5 +253,6 @@ else
   fi
 fi
 
+exit_time_summary
 [ "$failures" = 0 ] || exit 1
 echo "all hack runs passed"

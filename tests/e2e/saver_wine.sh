@@ -6,7 +6,9 @@
 # runs the saver too; "/c" shows the no-options box; "/p 1234" ends at once. Xvfb
 # offers no 640 x 400 display mode, so the full-screen tries fail and the saver opens
 # in a window; the script says where the screen opened. The system's screensaver is
-# off while the saver runs and as before afterwards. Screenshots are left in the work dir.
+# off while the saver runs and as before afterwards. Every way out by input is timed:
+# the window must be gone within 0.5 s of the input and the process within 2 s, five
+# times in a row for a key under DirectX and under GDI. Screenshots are left in the work dir.
 set -u
 program=$1
 wine_run=$2
@@ -15,6 +17,7 @@ mkdir -p "$work"
 work=$(cd "$work" && pwd)
 . "$(dirname "$0")/../../tools/private-xvfb.sh"
 . "$(dirname "$0")/../../tools/e2e-runs.sh"
+. "$(dirname "$0")/../../tools/exit-time.sh"
 # A prefix of its own: ending its wineserver cannot disturb other tests.
 export ZV_WINEPREFIX="$work/wineprefix"
 wineserver=/usr/lib/wine/wineserver
@@ -124,7 +127,7 @@ if [ -n "$window" ]; then
   [ "${moved%% *}" -gt 0 ] 2>/dev/null && echo "ok: the picture moves ($moved pixels changed in 0.5 s)" ||
     fail "the picture did not change in 0.5 s ($moved)"
   still_running
-  xdotool key space
+  exit_time saver-key "x11_window_gone $window" "[ -e '$work/$name.rc' ]" xdotool key space
 else
   fail "saver-key: no saver window"
 fi
@@ -148,11 +151,33 @@ window=$(saver_window)
 if [ -n "$window" ]; then
   sleep 1
   still_running
-  xdotool mousemove_relative 40 30
+  exit_time saver-mouse "x11_window_gone $window" "[ -e '$work/$name.rc' ]" xdotool mousemove_relative 40 30
 else
   fail "saver-mouse: no saver window"
 fi
 finish
+
+# A key, five times in a row under each driver (with ZVGFX unset, DirectX opens first).
+for driver in DirectX GDI; do
+  for run in 1 2 3 4 5; do
+    xdotool mousemove 512 384
+    if [ $driver = GDI ]; then
+      # Without DirectDraw the saver opens GDI (a name would only be tried full screen).
+      start_run "key-$driver-$run" 40 env ZV_WINEDLLOVERRIDES=ddraw=d ZVGFX_VERBOSE=1 "$wine_run" "$program" /s
+    else
+      start_run "key-$driver-$run" 40 env ZVGFX_VERBOSE=1 "$wine_run" "$program" /s
+    fi
+    window=$(saver_window)
+    if [ -n "$window" ] && grep -q "display driver $driver," "$work/$name.log"; then
+      sleep 1
+      still_running
+      exit_time "key-$driver#$run" "x11_window_gone $window" "[ -e '$work/$name.rc' ]" xdotool key space
+    else
+      fail "$name: no $driver saver window: $(cat "$work/$name.log")"
+    fi
+    finish
+  done
+done
 
 # The window's close button, as a window manager sends it: the X11 run's helper, built
 # for this machine.
@@ -163,7 +188,7 @@ if c++ -o "$close_window" "$(dirname "$0")/x11/close_window.cpp" -lX11 2>"$work/
   if [ -n "$window" ]; then
     sleep 1
     still_running
-    "$close_window" "$window" || fail "saver-close: could not send the close request"
+    exit_time saver-close "x11_window_gone $window" "[ -e '$work/$name.rc' ]" "$close_window" "$window"
   else
     fail "saver-close: no saver window"
   fi
@@ -248,5 +273,6 @@ fi
 finish
 
 for shot in $shots; do echo "screenshot: $shot"; done
+exit_time_summary
 [ "$failures" = 0 ] || exit 1
 echo "all saver runs under wine ended with exit code 0"

@@ -6,7 +6,8 @@
 # screen saver is off while the saver's screen is open and as before afterwards.
 # When the X server goes away under the saver or the question box (TERM or KILL), the
 # program still ends with exit code 0 within 2 s and without a sanitizer report.
-# Screenshots are left in the work dir.
+# Every way out by input is timed: the window gone within 0.5 s of the input, the
+# process within 2 s. Screenshots are left in the work dir.
 set -u
 program=$1
 close_window=$2
@@ -15,6 +16,7 @@ mkdir -p "$work"
 work=$(cd "$work" && pwd)
 . "$(dirname "$0")/../../tools/private-xvfb.sh"
 . "$(dirname "$0")/../../tools/e2e-runs.sh"
+. "$(dirname "$0")/../../tools/exit-time.sh"
 failures=0
 xvfb_pid=
 runner=
@@ -86,7 +88,7 @@ else
   import -window root "$work/saver.png" 2>/dev/null
   check_picture "$work/saver.png"
   still_running
-  xdotool key space
+  exit_time x11-key "x11_window_gone $window" "[ -e '$work/$name.rc' ]" xdotool key space
 fi
 finish
 [ "$(saver_timeout)" = "$original_timeout" ] || fail "screen saver timeout not restored: $(saver_timeout)"
@@ -96,7 +98,7 @@ window=$(saver_window)
 if [ -n "$window" ]; then
   sleep 0.5
   still_running
-  xdotool mousemove_relative 40 30
+  exit_time x11-mouse "x11_window_gone $window" "[ -e '$work/$name.rc' ]" xdotool mousemove_relative 40 30
 else
   no_saver_window saver-mouse
 fi
@@ -107,7 +109,7 @@ window=$(saver_window)
 if [ -n "$window" ]; then
   sleep 0.5
   still_running
-  "$close_window" "$window" || fail "saver-close: could not send the close request"
+  exit_time x11-close "x11_window_gone $window" "[ -e '$work/$name.rc' ]" "$close_window" "$window"
 else
   no_saver_window saver-close
 fi
@@ -182,5 +184,6 @@ lose_server lost-question KILL --name '^ $'
 xvfb_pid=$main_xvfb_pid
 main_xvfb_pid=
 
+exit_time_summary
 [ "$failures" = 0 ] || exit 1
 echo "all saver runs ended with exit code 0"

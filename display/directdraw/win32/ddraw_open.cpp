@@ -206,11 +206,11 @@ void ddraw_close_hook() {
   }
   window_host.blit = nullptr;
   remove_monitor_covers();
-  if (window_host.window) {
-    DestroyWindow(host_window());
-    window_host.window = nullptr;
-  }
-  ddraw_free_libraries();
+  forget_host_window();
+  // Closing for good, the libraries stay loaded until the process ends (or are taken up
+  // again by the next open): unloading DirectInput waits for its input thread, half a
+  // second under wine, which the program's end need not wait for.
+  if (host_running()) ddraw_free_libraries();
 }
 
 }  // namespace zv

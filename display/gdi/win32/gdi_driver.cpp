@@ -228,10 +228,7 @@ void gdi_close_hook() {
     gdi.display_mode_changed = false;
   }
   remove_monitor_covers();
-  if (window_host.window) {
-    DestroyWindow(host_window());
-    window_host.window = nullptr;
-  }
+  forget_host_window();
   if (gdi.palette) {
     DeleteObject(gdi.palette);
     gdi.palette = nullptr;

@@ -15,6 +15,9 @@ const WindowSystem* win32_window_system();
 // Creates the window of the host's class with its title; 0 or -1.
 int32_t create_host_window(uint32_t style, uint32_t extended_style, int32_t x, int32_t y, int32_t width,
                            int32_t height);
+// The last step of a driver's close: the host's window is destroyed, or, when the host
+// is closing for good, left to go with the window thread, which ends right after.
+void forget_host_window();
 // Dispatches every message waiting for the host's window.
 void pump_messages();
 // In full screen: black windows over every monitor but the one the window is on,

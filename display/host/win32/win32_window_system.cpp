@@ -277,6 +277,15 @@ int32_t create_host_window(uint32_t style, uint32_t extended_style, int32_t x, i
   return 0;
 }
 
+void forget_host_window() {
+  HWND window = static_cast<HWND>(window_host.window);
+  window_host.window = nullptr;
+  // Closing for good, the window thread ends next, and the system destroys its windows
+  // then, at once. DestroyWindow may first wait for a window manager to confirm the
+  // window's withdrawal: wine waits up to two seconds for one, also where there is none.
+  if (window && host_running()) DestroyWindow(window);
+}
+
 void pump_messages() {
   MSG message;
   // The handle is read again each time: a switch re-creates the window inside the dispatch.
