@@ -1,16 +1,21 @@
 #!/bin/sh
-# saver_xorg.sh <morv> <work dir>
+# saver_xorg.sh <morv> <work dir> [close_window]
 # The Linux saver's DirectX driver on a real Xorg server (the dummy video driver, with
 # the modes 1024x768, 800x600 and 640x480 and nothing of 640x400): "ZVGFX=DirectX morv
 # /s" switches the output to 640x480, shows the 640 x 400 picture from row 40, ends on
 # a key, and the output is back at 1024x768 afterwards; so it is when the saver is ended
-# by SIGTERM, SIGINT or SIGHUP, or crashes (SIGSEGV). Screenshots are left in the work dir.
+# by SIGTERM, SIGINT or SIGHUP, or crashes (SIGSEGV), and within 2 s when it is killed
+# outright (SIGKILL: its watcher process restores the mode, then ends). A key, a mouse
+# move and the close button (with the helper given) end it, timed: the window gone within
+# 0.5 s of the input, the process within 2 s. Screenshots are left in the work dir.
 set -u
 program=$1
 work=$2
+close_window=${3:-}
 mkdir -p "$work"
 work=$(cd "$work" && pwd)
 . "$(dirname "$0")/../../tools/private-xorg.sh"
+. "$(dirname "$0")/../../tools/exit-time.sh"
 failures=0
 xorg_pid=
 saver=
@@ -115,7 +120,8 @@ if wait_mode 640x480; then
     sleep 0.4
   done
   grep -q 'picture 640x400 at row 40' "$work/key.log" || fail "the driver did not report the picture at row 40"
-  xdotool key space
+  window=$(xdotool search --onlyvisible --class zvgfxclass_ 2>/dev/null | head -n 1)
+  exit_time xorg-directx-key "x11_window_gone $window" "pid_ended $saver" xdotool key space
 else
   fail "the output did not switch to 640x480 (it is $(current_mode))"
 fi
@@ -134,6 +140,68 @@ for signal in TERM INT HUP SEGV; do
   finish "SIG$signal" "$code"
 done
 
+# A mouse move and the window's close button end it as promptly as a key.
+for way in mouse close; do
+  [ $way = close ] && [ -z "$close_window" ] && continue
+  start "$way"
+  if wait_mode 640x480; then
+    sleep 0.5
+    window=$(xdotool search --onlyvisible --class zvgfxclass_ 2>/dev/null | head -n 1)
+    if [ $way = mouse ]; then
+      exit_time xorg-directx-mouse "x11_window_gone $window" "pid_ended $saver" xdotool mousemove_relative 40 30
+    else
+      exit_time xorg-directx-close "x11_window_gone $window" "pid_ended $saver" "$close_window" "$window"
+    fi
+  else
+    fail "$way: the output did not switch to 640x480"
+  fi
+  finish "$way" 0
+done
+
+# Killed outright: no handler runs, the watcher left behind brings the mode back and ends.
+start KILL
+if wait_mode 640x480; then
+  sleep 0.5
+  watcher=$(pgrep -P "$saver")
+  [ -n "$watcher" ] || fail "SIGKILL: no watcher process beside the saver"
+  kill -KILL "$saver"
+  killed_at=$(now_ms)
+  wait "$saver" 2>/dev/null
+  saver=
+  restored=
+  for _ in $(seq 1 200); do
+    [ "$(current_mode)" = "$desktop" ] && restored=$(($(now_ms) - killed_at)) && break
+    sleep 0.01
+  done
+  if [ -z "$restored" ]; then
+    fail "SIGKILL: the output stayed at $(current_mode)"
+  elif [ "$restored" -gt 2000 ]; then
+    fail "SIGKILL: the output came back to $desktop only after $restored ms"
+  else
+    echo "ok: SIGKILL: the output is back at $desktop $restored ms after the kill"
+  fi
+  for _ in $(seq 1 100); do
+    [ -z "$watcher" ] || [ ! -e "/proc/$watcher" ] && break
+    sleep 0.02
+  done
+  [ -n "$watcher" ] && [ -e "/proc/$watcher" ] && fail "SIGKILL: the watcher $watcher is still there"
+else
+  fail "SIGKILL: the output did not switch to 640x480"
+fi
+
+# Ended the ordinary way, the watcher goes with the saver and restores nothing itself.
+start quiet-watcher
+if wait_mode 640x480; then
+  sleep 0.5
+  watcher=$(pgrep -P "$saver")
+  xdotool key space
+  finish quiet-watcher 0
+  [ -n "$watcher" ] && [ -e "/proc/$watcher" ] && fail "quiet-watcher: the watcher $watcher outlived the saver"
+else
+  fail "quiet-watcher: the output did not switch to 640x480"
+fi
+
 for shot in $shots; do echo "screenshot: $shot"; done
+exit_time_summary
 [ "$failures" = 0 ] || exit 1
 echo "the DirectX driver switched the Xorg output and brought it back on every way out"

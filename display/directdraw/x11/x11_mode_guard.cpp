@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstring>
 
+#include "platform/posix/death_watch.h"
 #include "platform/posix/x11_open.h"
 
 namespace zv {
@@ -99,7 +100,10 @@ void write_restore() {
 
 void on_signal(int signal_number) {
   int32_t expected = GUARD_ARMED;
-  if (state.compare_exchange_strong(expected, GUARD_RESTORING)) write_restore();
+  if (state.compare_exchange_strong(expected, GUARD_RESTORING)) {
+    write_restore();
+    platform::death_watch_stop_from_signal();
+  }
   // Hand the signal to whoever had it before: it is delivered again once we return.
   for (int i = 0; i < SIGNAL_COUNT; ++i) {
     if (GUARDED_SIGNALS[i] == signal_number && installed[i]) {
@@ -167,6 +171,15 @@ bool x11_guard_arm(const X11ModeSwitch& modes) {
   request_bytes = x11_restore_requests(static_cast<uint8_t>(major), static_cast<uint32_t>(guard_root), modes, requests,
                                        sizeof requests);
   install_handlers();
+  // A death no handler sees (SIGKILL, the out-of-memory killer) leaves the restoring to
+  // a watcher that shares the guard's connection and outlives us.
+  const int keep[] = {guard_fd};
+  if (!platform::death_watch_start(write_restore, keep, 1)) {
+    XCloseDisplay(d);
+    guard_display = nullptr;
+    guard_fd = -1;
+    return false;
+  }
   state.store(GUARD_ARMED);
   return true;
 }
@@ -175,6 +188,7 @@ void x11_guard_restore() {
   int32_t expected = GUARD_ARMED;
   if (!state.compare_exchange_strong(expected, GUARD_RESTORING)) return;
   x11_restore_mode(guard_display, guard_root, guarded);
+  platform::death_watch_stop();
   XCloseDisplay(guard_display);
   guard_display = nullptr;
   guard_fd = -1;

@@ -1,6 +1,7 @@
 // Brings the desktop's display mode back on every way out of a program that switched it:
 // the driver's close, and the signals that end a process (SIGINT, SIGTERM, SIGHUP, and
-// the crash signals, after which the signal goes on to whatever handled it before).
+// the crash signals, after which the signal goes on to whatever handled it before), and
+// through a watcher process the deaths that no handler sees (SIGKILL, out of memory).
 // The guard keeps an X connection of its own, idle until it restores, with the restoring
 // requests written out beforehand, so a signal handler only has to write them to the
 // socket and wait for the answer: no allocation, no Xlib.
