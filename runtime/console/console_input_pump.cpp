@@ -17,7 +17,11 @@ struct PumpState {
   bool input_started;
   bool input_is_console;
   bool handler_installed;
-  int32_t composed;  // the character code typed so far with Alt and the keypad digits
+  // The character code typed so far with Alt and the keypad digits. Only its low byte is
+  // posted, and only when it is not 0, so that is all that is kept: a long run of digits
+  // would overflow the number itself.
+  uint8_t composed;
+  bool composed_nonzero;
 };
 
 PumpState pump_state;
@@ -41,18 +45,22 @@ void handle_key(const ConsoleInputRecord& record) {
   const ConsoleKeyEvent& key = record.key;
   if (alt_alone(key.control_state)) {
     if (key.key_down && key.virtual_key >= VKEY_NUMPAD0 && key.virtual_key <= VKEY_NUMPAD9) {
-      pump_state.composed = pump_state.composed * 10 + (key.virtual_key - VKEY_NUMPAD0);
+      const uint32_t digit = key.virtual_key - VKEY_NUMPAD0;
+      pump_state.composed = static_cast<uint8_t>(pump_state.composed * 10u + digit);
+      pump_state.composed_nonzero = pump_state.composed_nonzero || digit != 0;
       return;
     }
-  } else if (pump_state.composed != 0) {
-    post_typed(pump_state.composed & 0xFF, record);
+  } else if (pump_state.composed_nonzero) {
+    post_typed(pump_state.composed, record);
     pump_state.composed = 0;
+    pump_state.composed_nonzero = false;
   }
   if (!key.key_down) return;
   const int32_t code = translate_key(key.character & 0xFF, key.scan_code, key.virtual_key, key.control_state, 0);
   if (code != -1) {
     post_typed(code, record);
     pump_state.composed = 0;
+    pump_state.composed_nonzero = false;
   }
 }
 
@@ -115,6 +123,7 @@ void console_pump() {
 void console_input_reset() {
   console_key_ring = {};
   pump_state.composed = 0;
+  pump_state.composed_nonzero = false;
   close_signals.store(0);
   console_mouse_reset();
 }

@@ -1,6 +1,7 @@
 // The console's keys and mouse against a fake console input: the 512-entry ring, the
 // pump with translation and Alt+keypad composition, the close signal, byte-wise reads,
 // held keys through the console window, the console sleep and the console mouse.
+#include <string>
 #include <vector>
 
 #include "console/fake_console.h"
@@ -76,6 +77,13 @@ TEST_F(ConsoleInput, AltWithKeypadDigitsComposesACharacter) {
   EXPECT_EQ(wait_key(), 5);
   // With Ctrl also held the digits are ordinary keys.
   console.events = {key_down(VKEY_NUMPAD0 + 6, 77, 0, ALT | MOD_LEFT_CTRL), key_up(0x12, 56, 0)};
+  EXPECT_EQ(key_pending(), 0);
+  // Digits beyond any integer still give the low byte of the number; only zeros give none.
+  console.events.clear();
+  for (char digit : std::string("12345678901")) console.events.push_back(key_down(VKEY_NUMPAD0 + (digit - '0'), 79, 0, ALT));
+  console.events.push_back(key_up(0x12, 56, 0));
+  EXPECT_EQ(wait_key(), 12345678901 % 256);
+  console.events = {key_down(VKEY_NUMPAD0, 82, 0, ALT), key_down(VKEY_NUMPAD0, 82, 0, ALT), key_up(0x12, 56, 0)};
   EXPECT_EQ(key_pending(), 0);
 }
 
