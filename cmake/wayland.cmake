@@ -22,6 +22,7 @@ file(MAKE_DIRECTORY ${ZV_PROTOCOL_DIR})
 # zv_wayland_protocols(<target> <xml>...): generates each protocol's client header
 # (<name>-client-protocol.h, found from the target) and code, and adds the code to target.
 function(zv_wayland_protocols target)
+  set(outputs "")
   foreach(xml ${ARGN})
     get_filename_component(name ${xml} NAME_WE)
     set(header ${ZV_PROTOCOL_DIR}/${name}-client-protocol.h)
@@ -31,7 +32,12 @@ function(zv_wayland_protocols target)
     add_custom_command(OUTPUT ${code} COMMAND ${ZV_WAYLAND_SCANNER} private-code ${xml} ${code}
                        DEPENDS ${xml} VERBATIM)
     target_sources(${target} PRIVATE ${header} ${code})
+    list(APPEND outputs ${header} ${code})
   endforeach()
+  # A target made in another folder (the display floor's) gets the outputs of these
+  # commands only through a target of this folder that depends on them.
+  add_custom_target(${target}_protocols DEPENDS ${outputs})
+  add_dependencies(${target} ${target}_protocols)
   target_include_directories(${target} PRIVATE ${ZV_PROTOCOL_DIR})
 endfunction()
 
