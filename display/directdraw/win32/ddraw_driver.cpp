@@ -40,12 +40,21 @@ void stop_flashing(void*) {
 }
 
 bool rebuild(void*) {
-  DdrawRebuild r{nullptr, [](void*) { ddraw_close_hook(); }, [](void*) { return ddraw_open_hook(); },
-                 [](int32_t ms) { Sleep(static_cast<DWORD>(ms)); }, still_running, stop_flashing};
+  const DdrawRebuild r{.context = nullptr,
+                       .close = [](void*) { ddraw_close_hook(); },
+                       .open = [](void*) { return ddraw_open_hook(); },
+                       .sleep_ms = [](int32_t ms) { Sleep(static_cast<DWORD>(ms)); },
+                       .running = still_running,
+                       .stop_flashing = stop_flashing};
   return ddraw_rebuild(r);
 }
 
-const DdrawRecovery recovery{nullptr, primary_lost, restore_back, restore_primary, rebuild, still_running};
+const DdrawRecovery recovery{.context = nullptr,
+                             .primary_lost = primary_lost,
+                             .restore_back = restore_back,
+                             .restore_primary = restore_primary,
+                             .rebuild = rebuild,
+                             .running = still_running};
 
 uint32_t lock_back(void* description) {
   if (!ddraw.back) return DDRAW_OK + 1;

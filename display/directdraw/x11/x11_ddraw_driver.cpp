@@ -173,11 +173,20 @@ bool mode_lost(void*) {
 uint32_t mode_cannot_be_restored(void*) { return DDRAW_WRONG_MODE; }
 bool still_running(void*) { return host_running(); }
 bool rebuild(void*) {
-  DdrawRebuild r{nullptr, [](void*) { close_hook(); }, [](void*) { return open_hook(); }, platform::sleep_ms,
-                 still_running, nullptr};
+  const DdrawRebuild r{.context = nullptr,
+                       .close = [](void*) { close_hook(); },
+                       .open = [](void*) { return open_hook(); },
+                       .sleep_ms = platform::sleep_ms,
+                       .running = still_running,
+                       .stop_flashing = nullptr};
   return ddraw_rebuild(r);
 }
-const DdrawRecovery recovery{nullptr, mode_lost, nullptr, mode_cannot_be_restored, rebuild, still_running};
+const DdrawRecovery recovery{.context = nullptr,
+                             .primary_lost = mode_lost,
+                             .restore_back = nullptr,
+                             .restore_primary = mode_cannot_be_restored,
+                             .rebuild = rebuild,
+                             .running = still_running};
 
 void put_rows(int32_t top, int32_t count) {
   X11Window* w = x11_host_window();

@@ -71,7 +71,8 @@ int32_t make_window_and_context(int32_t depth, int32_t flags) {
   OpenGLAttributes list;
   PixelFormatDescription description;
   opengl_build_request(settings, &list, &description);
-  const OpenGLFormatChoosers choosers{choose_by_attributes, choose_by_description, nullptr};
+  const OpenGLFormatChoosers choosers{
+      .by_attributes = choose_by_attributes, .by_description = choose_by_description, .context = nullptr};
   if (opengl_choose_format(&list, description, choosers) == 0) return -1;
   glx.visual = glx.glx.get_visual_from_fb_config(display(), glx.config);
   if (!glx.visual || glx_open_hook() != 0) return -1;

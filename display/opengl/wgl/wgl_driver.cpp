@@ -100,8 +100,9 @@ int32_t make_context(int32_t depth, int32_t flags) {
   opengl_build_request(settings, &list, &description);
   wgl.dc = GetDC(host_window());
   if (!wgl.dc) return -1;
-  const OpenGLFormatChoosers choosers{wgl.choose_pixel_format ? choose_by_attributes : nullptr, choose_by_description,
-                                      nullptr};
+  const OpenGLFormatChoosers choosers{.by_attributes = wgl.choose_pixel_format ? choose_by_attributes : nullptr,
+                                      .by_description = choose_by_description,
+                                      .context = nullptr};
   const int32_t format = opengl_choose_format(&list, description, choosers);
   PIXELFORMATDESCRIPTOR d = platform_description(description);
   if (format == 0 || !SetPixelFormat(wgl.dc, format, &d)) return -1;
