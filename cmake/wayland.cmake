@@ -50,14 +50,19 @@ set(ZV_WL_LAYER_SHELL ${ZV_OWN_PROTOCOLS}/wlr-layer-shell-unstable-v1.xml)
 set(ZV_WL_VIRTUAL_POINTER ${ZV_OWN_PROTOCOLS}/wlr-virtual-pointer-unstable-v1.xml)
 set(ZV_WL_VIRTUAL_KEYBOARD ${ZV_OWN_PROTOCOLS}/virtual-keyboard-unstable-v1.xml)
 
-# The back-end joins the display floor (and with it the library); zv_wayland gives tests
-# and tools its headers.
+# The protocols' code is generated here, in an object library of its own (a generated
+# file belongs to a target of the folder that makes it); the back-end's sources join the
+# display floor, and both join the library. zv_wayland gives tests and tools its headers.
+add_library(zv_wayland_protocols OBJECT)
+zv_wayland_protocols(zv_wayland_protocols ${ZV_WL_XDG_SHELL} ${ZV_WL_XDG_OUTPUT} ${ZV_WL_XDG_DECORATION}
+                     ${ZV_WL_IDLE_INHIBIT} ${ZV_WL_LAYER_SHELL})
+target_include_directories(zv_wayland_protocols PRIVATE ${ZV_WAYLAND_INCLUDE_DIRS})
 file(GLOB ZV_WAYLAND_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/display/wayland/*.cpp)
 target_sources(zv_display PRIVATE ${ZV_WAYLAND_SOURCES})
-zv_wayland_protocols(zv_display ${ZV_WL_XDG_SHELL} ${ZV_WL_XDG_OUTPUT} ${ZV_WL_XDG_DECORATION} ${ZV_WL_IDLE_INHIBIT}
-                     ${ZV_WL_LAYER_SHELL})
-target_include_directories(zv_display PRIVATE ${ZV_WAYLAND_INCLUDE_DIRS})
+target_include_directories(zv_display PRIVATE ${ZV_PROTOCOL_DIR} ${ZV_WAYLAND_INCLUDE_DIRS})
 target_compile_definitions(zv_display PRIVATE ZV_WAYLAND=1)
+add_dependencies(zv_display zv_wayland_protocols)
+target_sources(zvgfx PRIVATE $<TARGET_OBJECTS:zv_wayland_protocols>)
 # Full paths, so that the installed package needs no module of ours to find them.
 target_link_libraries(zvgfx PUBLIC ${ZV_WAYLAND_LINK_LIBRARIES})
 set(ZV_PC_WAYLAND "wayland-client xkbcommon")
