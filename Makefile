@@ -6,10 +6,11 @@ JOBS ?= $(shell nproc)
 CMAKE_GEN := -G Ninja
 export ZV_WINEPREFIX := $(CURDIR)/$(BUILD)/wineprefix
 
-# What building and running the saver needs; Xvfb, xdotool and ImageMagick only when
-# there is no display to show it on (it then runs on a private Xvfb and is photographed).
+# What building and running the saver needs; xset to find the display, or Xvfb, xdotool
+# and ImageMagick when there is none (the saver then runs on a private Xvfb and is photographed).
 RUN_PACKAGES := cmake ninja-build g++ make libx11-dev libxext-dev libxrandr-dev libxpresent-dev
 RUN_HEADLESS_PACKAGES := xvfb xdotool imagemagick
+RUN_DISPLAY_PACKAGES := x11-xserver-utils
 # On a Wayland desktop the library builds its Wayland driver as well.
 RUN_WAYLAND_PACKAGES := pkgconf libwayland-dev wayland-protocols libxkbcommon-dev
 # Everything: the tests, the Windows builds, the end-to-end servers, fuzzing, benchmarks.
@@ -38,7 +39,7 @@ deps:
 
 run-deps:
 	$(call install-missing,$(RUN_PACKAGES) $(if $(WAYLAND_DISPLAY),$(RUN_WAYLAND_PACKAGES)) \
-	  $(if $(DISPLAY),,$(RUN_HEADLESS_PACKAGES)))
+	  $(if $(DISPLAY),$(RUN_DISPLAY_PACKAGES),$(RUN_HEADLESS_PACKAGES)))
 
 # Plain native build for everyday work.
 native:
