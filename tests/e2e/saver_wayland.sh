@@ -7,7 +7,8 @@
 # the compositor's close request, and within 2 s when the compositor is killed under it;
 # swayidle starts it after idle time and a key ends it; the test prompt is a Wayland
 # window answered by a key; a program's window shows its title and Alt+Enter switches it
-# to full screen. Screenshots are left in the work dir.
+# to full screen; the examples that end on a key draw and end. Screenshots are left in
+# the work dir.
 set -u
 program=$1
 inject=$2
@@ -184,7 +185,23 @@ else
   fail "swayidle: the saver ended with '$(cat "$work/idle.rc" 2>/dev/null)'"
 fi
 
-# 7. The compositor killed under the saver: exit code 0 within 2 s.
+# 7. The examples that end on a key, each in its window: a picture, and the key ends it.
+examples=$(dirname "$echo_example")
+for example in lines_and_boxes paint_tiles palette_cycle turtle; do
+  start_run "example-$example" 30 "$examples/example_$example"
+  if wait_view; then
+    sleep 0.5
+    grim -o HEADLESS-1 "$work/example-$example.png"
+    [ "$(convert "$work/example-$example.png" -format '%[fx:maxima>0]' info:)" = 1 ] ||
+      fail "example $example: black"
+    until_ended 'tap 57'
+  else
+    fail "example $example: no window"
+  fi
+  finish
+done
+
+# 8. The compositor killed under the saver: exit code 0 within 2 s.
 start_run saver-lost 30 "$program" /s
 if wait_view; then
   sleep 0.3
