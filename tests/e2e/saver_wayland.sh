@@ -2,8 +2,8 @@
 # saver_wayland.sh <morv> <wayland-inject> <example_key_mouse_echo> <work dir>
 # The program on a headless sway with two outputs (1024x768 and 800x600), run as an
 # ordinary user, with WAYLAND_DISPLAY and no DISPLAY: "morv /s" takes the Wayland driver,
-# shows the tower and the credit line on one output and black on the other, keeps the
-# compositor from idling, and ends with exit code 0 on a key, on a pointer motion, on
+# shows the tower and the credit line on one output and black on the other (and on an
+# output plugged in meanwhile), keeps the compositor from idling, and ends with exit code 0 on a key, on a pointer motion, on
 # the compositor's close request, and within 2 s when the compositor is killed under it;
 # swayidle starts it after idle time and a key ends it; the test prompt is a Wayland
 # window answered by a key; a program's window shows its title and Alt+Enter switches it
@@ -101,6 +101,17 @@ if wait_view; then
   check_picture "$work/saver-HEADLESS-1.png"
   [ "$(convert "$work/saver-HEADLESS-2.png" -format '%[fx:maxima]' info:)" = 0 ] || fail "HEADLESS-2 not black"
   tree | grep -q '"inhibit_idle": true' || fail "the saver does not keep the compositor from idling"
+  # An output plugged in while the saver runs is covered too; one unplugged changes nothing.
+  swaymsg create_output >/dev/null
+  for _ in $(seq 1 20); do
+    grim -o HEADLESS-3 "$work/saver-HEADLESS-3.png" 2>/dev/null &&
+      [ "$(convert "$work/saver-HEADLESS-3.png" -format '%[fx:maxima]' info:)" = 0 ] && break
+    sleep 0.1
+  done
+  [ "$(convert "$work/saver-HEADLESS-3.png" -format '%[fx:maxima]' info: 2>/dev/null)" = 0 ] ||
+    fail "an output plugged in is not black"
+  swaymsg output HEADLESS-3 disable >/dev/null
+  sleep 0.2
   still_running
   until_ended 'tap 57'
 else
