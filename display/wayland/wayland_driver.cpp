@@ -20,6 +20,23 @@ std::atomic<bool> thread_alive{false};
 // XRGB8888 in memory order B, G, R, X: a 32-bit pixel with red the highest field.
 constexpr int32_t SURFACE_TYPE = 32, RED_LOW = 0;
 
+// The window is shown at its final size before the program first asks for the pointer:
+// the compositor says where the pointer is when the window appears under it, and a first
+// position that came only later would look like a move (X11 asks the server instead).
+void show_before_first_look(const GraphicsState& gs) {
+  constexpr int32_t SETTLE_MS = 300, STEP_MS = 20;
+  int32_t shown_size = -1;
+  for (int32_t waited = 0; waited < SETTLE_MS; waited += STEP_MS) {
+    if (wayland_window_wants_frame(host.window)) {
+      if (shown_size == host.window.resized) break;  // shown at the size the compositor chose
+      shown_size = host.window.resized;
+      wayland_picture_update(&host.picture, &host.window, gs);
+      if (wayland_window_wants_frame(host.window)) break;  // nothing could be shown
+    }
+    if (!wayland_pump(&host.connection, STEP_MS)) break;
+  }
+}
+
 int32_t open_hook() {
   GraphicsState* gs = graphics_state();
   if (!gs) return -1;
@@ -37,6 +54,8 @@ int32_t open_hook() {
   }
   host.covered_outputs = -1;
   host.covered_for = nullptr;
+  mark_all_rows_dirty();
+  show_before_first_look(*gs);
   mark_all_rows_dirty();
   return 0;
 }

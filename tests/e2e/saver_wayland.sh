@@ -19,6 +19,7 @@ work=$(cd "$work" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../../tools/private-sway.sh"
 . "$here/../../tools/e2e-runs.sh"
+. "$here/../../tools/exit-time.sh"
 failures=0
 runner=
 inject_pid=
@@ -92,6 +93,15 @@ check_picture() {
   [ "$rows" -ge 1 ] || fail "no text at column 8 in $1"
 }
 
+view_gone() { ! tree | grep -q '"app_id": "zvgfx"'; }
+send() { echo "$*" >&3; }
+
+# The saver's ways out are timed: the pointer and keyboard are there before it starts,
+# so that its first input is not lost while it binds a new device.
+start_inject
+send move 500 400
+send sync
+
 # 1. The picture on one output, black on the other, the idle inhibitor; a key ends it.
 start_run saver-key 30 env ZVGFX_VERBOSE=1 "$program" /s
 if wait_view; then
@@ -113,7 +123,7 @@ if wait_view; then
   swaymsg output HEADLESS-3 disable >/dev/null
   sleep 0.2
   still_running
-  until_ended 'tap 57'
+  exit_time wayland-key view_gone "[ -e '$work/$name.rc' ]" send tap 57
 else
   fail "saver-key: no window"
 fi
@@ -125,7 +135,7 @@ start_run saver-motion 30 "$program" /s
 if wait_view; then
   sleep 0.3
   still_running
-  until_ended 'rel 7 5'
+  exit_time wayland-motion view_gone "[ -e '$work/$name.rc' ]" send rel 7 5
 else
   fail "saver-motion: no window"
 fi
@@ -136,12 +146,12 @@ start_run saver-close 30 "$program" /s
 if wait_view; then
   sleep 0.3
   still_running
-  swaymsg '[app_id="zvgfx"] kill' >/dev/null
-  for _ in $(seq 1 30); do [ -e "$work/$name.rc" ] && break; sleep 0.1; done
+  exit_time wayland-close view_gone "[ -e '$work/$name.rc' ]" swaymsg -q '[app_id="zvgfx"] kill'
 else
   fail "saver-close: no window"
 fi
 finish
+stop_inject
 
 # 4. The test prompt as a Wayland window: answered No by its key, no saver follows.
 start_run prompt 30 "$program"
@@ -228,5 +238,6 @@ else
 fi
 finish
 
+exit_time_summary
 [ $failures -eq 0 ] && echo "saver on Wayland: all good"
 exit $((failures > 0))
