@@ -6,6 +6,8 @@ JOBS ?= $(shell nproc)
 CMAKE_GEN := -G Ninja
 export ZV_WINEPREFIX := $(CURDIR)/$(BUILD)/wineprefix
 
+# The browser build: Debian's Emscripten, node to run its output, Chromium for the pages.
+WEB_PACKAGES := emscripten nodejs chromium
 # What building and running the saver needs; xset to find the display, or Xvfb, xdotool
 # and ImageMagick when there is none (the saver then runs on a private Xvfb and is photographed).
 RUN_PACKAGES := cmake ninja-build g++ make libx11-dev libxext-dev libxrandr-dev libxpresent-dev
@@ -20,9 +22,10 @@ PACKAGES := $(RUN_PACKAGES) git googletest libbenchmark-dev \
   libpng-dev libgif-dev clang libclang-rt-14-dev libsdl2-dev libpixman-1-dev libyuv-dev \
   libgl-dev libgl1-mesa-dri libglx-mesa0 tmux \
   nsis icoutils dpkg-dev pkgconf unzip libxpresent-dev \
-  libwayland-dev wayland-protocols libxkbcommon-dev sway grim swayidle wtype linux-perf
+  libwayland-dev wayland-protocols libxkbcommon-dev sway grim swayidle wtype linux-perf \
+  $(WEB_PACKAGES)
 
-.PHONY: run run-deps test deps native check asan tsan win64 win32 test-asan test-tsan test-win64 fuzz fuzz-build fuzz-long \
+.PHONY: web web-deps test-web bench-web web-driver run run-deps test deps native check asan tsan win64 win32 test-asan test-tsan test-win64 fuzz fuzz-build fuzz-long \
   bench fonts package clean soak
 
 # install-missing <packages>: installs those not installed yet.
@@ -40,6 +43,42 @@ deps:
 run-deps:
 	$(call install-missing,$(RUN_PACKAGES) $(if $(WAYLAND_DISPLAY),$(RUN_WAYLAND_PACKAGES)) \
 	  $(if $(DISPLAY),$(RUN_DISPLAY_PACKAGES),$(RUN_HEADLESS_PACKAGES)))
+
+# Only what the browser build needs; npm comes with some node packages and apart in Debian's.
+web-deps:
+	$(call install-missing,$(WEB_PACKAGES))
+	@command -v npm >/dev/null || DEBIAN_FRONTEND=noninteractive apt-get install -y -qq npm
+
+# The library, the saver and the examples for the web: static pages in build/web
+# (python3 -m http.server -d build/web, then http://localhost:8000/).
+WEB_ENV := NODE_PATH=/usr/share/nodejs
+WEB_EMULATOR := -DCMAKE_CROSSCOMPILING_EMULATOR="/usr/bin/node;--no-experimental-fetch"
+web: web-deps
+	$(WEB_ENV) emcmake cmake -S . -B $(BUILD)/web $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DZV_TESTS=OFF $(WEB_EMULATOR)
+	$(WEB_ENV) cmake --build $(BUILD)/web -j $(JOBS)
+
+# The unit tests built for the web under node, then the pages in Chromium. One build at
+# -O1 serves both: linking with asyncify at -O3 (make web) takes minutes per program.
+test-web: web-deps
+	$(WEB_ENV) emcmake cmake -S . -B $(BUILD)/web-tests $(CMAKE_GEN) -DCMAKE_BUILD_TYPE= -DCMAKE_C_FLAGS=-O1 \
+	  -DCMAKE_CXX_FLAGS=-O1 -DCMAKE_EXE_LINKER_FLAGS=-O1 $(WEB_EMULATOR)
+	$(WEB_ENV) cmake --build $(BUILD)/web-tests -j $(JOBS)
+	cd $(BUILD)/web-tests && ctest --output-on-failure -j $(JOBS)
+	$(MAKE) --no-print-directory web-driver
+	mkdir -p $(BUILD)/web-shots
+	ZV_WEB_SHOTS=$(CURDIR)/$(BUILD)/web-shots node $(BUILD)/web-driver/pages_test.mjs $(BUILD)/web-tests
+
+# npm's playwright-core (pinned by tests/web/package-lock.json) beside the scripts that use it.
+web-driver:
+	mkdir -p $(BUILD)/web-driver
+	cp tests/web/package.json tests/web/package-lock.json tests/web/*.mjs $(BUILD)/web-driver/
+	cd $(BUILD)/web-driver && npm ci --no-audit --no-fund --loglevel=error
+
+# The saver's page in Chromium (pictures per second, main-thread share, sizes) and the
+# wasm blitters against the plain set under node.
+bench-web: web web-driver
+	node $(BUILD)/web-driver/bench_page.mjs $(BUILD)/web
+	node --no-experimental-fetch $(BUILD)/web/bench/web/bench_blit_web.js
 
 # Plain native build for everyday work.
 native:
@@ -122,6 +161,7 @@ test: deps
 	$(MAKE) test-win64
 	$(MAKE) win32
 	$(MAKE) fuzz
+	$(MAKE) test-web
 
 # Regenerates gfx/text/packed_fonts.cpp from the console fonts in third_party/fonts.
 FONTS_DIR ?= third_party/fonts

@@ -2,15 +2,19 @@
 # object library that sees only the floors below it (tools/floor-includes.sh checks the
 # includes); together they make the installed static zvgfx.
 #
-# zv_floor(<floor> [SOURCES <entry>...] [WIN32 <entry>...] [POSIX <entry>...] [BELOW <floor>...])
+# zv_floor(<floor> [SOURCES <entry>...] [WIN32 <entry>...] [POSIX <entry>...] [WEB <entry>...]
+#          [BELOW <floor>...])
 # An entry is a source file or a folder, both relative to the floor's folder; a folder
 # stands for the .cpp files directly in it (not its subfolders). SOURCES build everywhere,
-# WIN32 only for Windows, POSIX only elsewhere. A folder not named here is not built.
+# WIN32 only for Windows, WEB only for the browser (Emscripten), POSIX everywhere else. A
+# folder not named here is not built.
 function(zv_floor floor)
-  cmake_parse_arguments(F "" "" "SOURCES;WIN32;POSIX;BELOW" ${ARGN})
+  cmake_parse_arguments(F "" "" "SOURCES;WIN32;POSIX;WEB;BELOW" ${ARGN})
   set(entries ${F_SOURCES})
   if(WIN32)
     list(APPEND entries ${F_WIN32})
+  elseif(EMSCRIPTEN)
+    list(APPEND entries ${F_WEB})
   else()
     list(APPEND entries ${F_POSIX})
   endif()

@@ -1,11 +1,15 @@
 // The display drivers of each platform, in order of preference.
 #include "display/screen_open.h"
 
+#if defined(_WIN32)
+#include "display/directdraw/ddraw_driver.h"
+#include "display/gdi/gdi_driver.h"
+#include "display/opengl/opengl_driver.h"
+#elif defined(__EMSCRIPTEN__)
+#include "display/web/web_driver.h"
+#else
 #include "display/directdraw/ddraw_driver.h"
 #include "display/opengl/opengl_driver.h"
-#ifdef _WIN32
-#include "display/gdi/gdi_driver.h"
-#else
 #include "display/x11/x11_driver.h"
 #endif
 #ifdef ZV_WAYLAND
@@ -23,6 +27,12 @@ const DisplayDriver* const builtin_drivers[] = {
     &ddraw_driver,
     &gdi_driver,
     &opengl_driver,
+    nullptr,
+};
+#elif defined(__EMSCRIPTEN__)
+// A page has its canvas; it has no OpenGL screen.
+const DisplayDriver* const builtin_drivers[] = {
+    &web_driver,
     nullptr,
 };
 #else

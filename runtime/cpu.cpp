@@ -33,6 +33,8 @@ SimdLevel detected_level() {
   bool avx512 = (lo & 0xE0) == 0xE0 && (b7 & (1u << 16)) && (b7 & (1u << 30)) && (b7 & (1u << 31)) &&
                 (c7 & (1u << 1));
   return avx512 ? SIMD_AVX512 : SIMD_AVX2;
+#elif defined(__wasm_simd128__)
+  return SIMD_SSE2;  // WebAssembly's 128-bit vectors stand where SSE2 does
 #else
   return SIMD_NONE;
 #endif

@@ -43,7 +43,7 @@ const BlitSet* set_of_level(int32_t level) {
   switch (level) {
     case SIMD_AVX512: return avx512_blitters();
     case SIMD_AVX2: return avx2_blitters();
-    case SIMD_SSE2: return sse2_blitters();
+    case SIMD_SSE2: return sse2_blitters() ? sse2_blitters() : simd128_blitters();
     default: return nullptr;
   }
 }

@@ -30,6 +30,7 @@ const BlitSet& plain_blitters();
 const BlitSet* sse2_blitters();
 const BlitSet* avx2_blitters();
 const BlitSet* avx512_blitters();
+const BlitSet* simd128_blitters();  // WebAssembly's 128-bit vectors
 
 // What a member prepares once per call.
 struct RowContext {

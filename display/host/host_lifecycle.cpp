@@ -136,9 +136,18 @@ int32_t host_open(const char* title, int32_t width, int32_t height, int32_t dept
   host_state.open_tick = platform::tick_count();
   window_host.running = 1;
 
-  if ((flags & SCREEN_OPENGL) || !window_host.window_thread_main) {
+  if (flags & SCREEN_OPENGL) {
     host_state.thread = nullptr;
-    return (flags & SCREEN_OPENGL) ? 0 : -1;
+    return 0;
+  }
+  // A back-end without a window thread (a page has one thread) opens its window here and
+  // shows the picture from the program's thread; its close_display calls its close hook.
+  if (!window_host.window_thread_main) {
+    host_state.thread = nullptr;
+    if (!window_host.driver_open_hook || window_host.driver_open_hook() != 0) return -1;
+    host_state.thread_started = 1;
+    window_host.active = 1;
+    return 0;
   }
   if (!host_state.lock) host_state.lock = platform::recursive_lock_create();
   host_state.thread_ended = platform::event_create();

@@ -36,7 +36,11 @@ void Scene::install() {
 }
 
 const char* set_name(int32_t level) {
+#if defined(__wasm_simd128__)
+  static const char* names[] = {"plain", "simd128", "avx2", "avx512"};
+#else
   static const char* names[] = {"plain", "sse2", "avx2", "avx512"};
+#endif
   return names[level];
 }
 

@@ -179,12 +179,18 @@ TEST_F(ConsoleOutput, WidthShrinksTheWindowBeforeTheBuffer) {
 constexpr int32_t largest_console_extent = 32767;
 
 TEST_F(ConsoleOutput, HugeSizesStopAtTheLargestConsoleCoordinate) {
+#if defined(__EMSCRIPTEN__)
+  GTEST_SKIP() << "a buffer of the largest size (2 GiB of cells) is more than a page's memory";
+#endif
   EXPECT_EQ(set_width(INT32_MAX, 324364615), 0);
   EXPECT_EQ(console.pages[0].size_x, largest_console_extent);
   EXPECT_EQ(console.pages[0].size_y, largest_console_extent);
 }
 
 TEST_F(ConsoleOutput, HugeSizesWithoutAConsoleStopThereToo) {
+#if defined(__EMSCRIPTEN__)
+  GTEST_SKIP() << "a buffer of the largest size (2 GiB of cells) is more than a page's memory";
+#endif
   console.is_console = false;
   EXPECT_EQ(set_width(INT32_MAX, 324364615), 0);
   EXPECT_EQ(console_hooks().set_width(0, 0), largest_console_extent + 65536 * largest_console_extent);

@@ -111,7 +111,7 @@ TEST(KeyPolling, HeldVirtualKeysSetTheirScancodes) {
   std::memset(key_state, 7, sizeof key_state);
   keyboard[0x10] = 0x80;  // Shift: both shift rows
   keyboard[0x67] = 0x81;  // keypad 7 shares Home's scancode
-  keyboard['A'] = 0x01;   // toggled but not down
+  keyboard[uint8_t{'A'}] = 0x01;   // toggled but not down
   key_state_from_keyboard(keyboard, key_state);
   EXPECT_EQ(key_state[42], 1);
   EXPECT_EQ(key_state[54], 1);

@@ -159,9 +159,12 @@ TEST_F(ScreenTest, RunningOutOfMemoryAnywhereLeavesNoScreen) {
     EXPECT_EQ(gs(), nullptr) << allowed;
     EXPECT_EQ(runtime.hooks.page_set, nullptr) << allowed;
   }
-  // And a page the allocator cannot give at all.
+  // And a page the allocator cannot give at all. With 32-bit addresses no such page can
+  // even be addressed: the request is refused before the open screen is touched.
   EXPECT_EQ(screen_set_resolution((1 << 29) - 1, 1 << 20, 8, 1, SCREEN_NULL, 0), 1);
-  EXPECT_EQ(gs(), nullptr);
+  if (sizeof(void*) == 8) {
+    EXPECT_EQ(gs(), nullptr);
+  }
 }
 
 TEST_F(ScreenTest, ModePagesOpensThenSelectsPages) {
