@@ -18,13 +18,13 @@ namespace {
 
 constexpr int32_t WIDTH = 640, HEIGHT = 400;
 
-double seconds_per_picture(zv::BlitFunction blit, uint8_t* surface, int32_t pitch) {
+double seconds_per_picture(zv::BlitFunction blit, const zv::BlitSource& source, uint8_t* surface, int32_t pitch) {
   using clock = std::chrono::steady_clock;
   int32_t count = 0;
   const auto start = clock::now();
   double elapsed = 0;
   do {
-    for (int32_t i = 0; i < 20; ++i) blit(surface, pitch);
+    for (int32_t i = 0; i < 20; ++i) blit(source, surface, pitch);
     count += 20;
     elapsed = std::chrono::duration<double>(clock::now() - start).count();
   } while (elapsed < 0.25);
@@ -66,8 +66,9 @@ int main() {
         zv::BlitFunction plain = choose_at(0, type, red_low), vector = choose_at(1, type, red_low);
         if (!plain || !vector || plain == vector) continue;  // a copy, or no vector member
         const int32_t pitch = WIDTH * (type == 24 ? 3 : type == 32 ? 4 : 2);
-        const double p = seconds_per_picture(plain, surface.data(), pitch);
-        const double v = seconds_per_picture(vector, surface.data(), pitch);
+        const zv::BlitSource source = zv::shown_page(*gs);
+        const double p = seconds_per_picture(plain, source, surface.data(), pitch);
+        const double v = seconds_per_picture(vector, source, surface.data(), pitch);
         char name[32];
         std::snprintf(name, sizeof name, "%d -> %d %s", depth, type, red_low ? "red-low" : "red-high");
         std::printf("%-22s %12.1f %12.1f %8.2f\n", name, p * 1e6, v * 1e6, p / v);

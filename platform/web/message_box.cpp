@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "platform/code_page.h"
 #include "platform/message_box_rules.h"
 #include "platform/platform.h"
 
