@@ -14,7 +14,7 @@ RUN_PACKAGES := cmake ninja-build g++ make libx11-dev libxext-dev libxrandr-dev 
 RUN_HEADLESS_PACKAGES := xvfb xdotool imagemagick
 RUN_DISPLAY_PACKAGES := x11-xserver-utils
 # On a Wayland desktop the library builds its Wayland driver as well.
-RUN_WAYLAND_PACKAGES := pkgconf libwayland-dev wayland-protocols libxkbcommon-dev
+RUN_WAYLAND_PACKAGES := pkgconf libwayland-dev wayland-protocols libxkbcommon-dev libegl-dev
 # Everything: the tests, the Windows builds, the end-to-end servers, fuzzing, benchmarks.
 PACKAGES := $(RUN_PACKAGES) git googletest libbenchmark-dev \
   g++-mingw-w64-x86-64 g++-mingw-w64-i686 binutils-mingw-w64 wine wine64 xvfb xdotool \
@@ -22,7 +22,7 @@ PACKAGES := $(RUN_PACKAGES) git googletest libbenchmark-dev \
   libpng-dev libgif-dev clang libclang-rt-14-dev libsdl2-dev libpixman-1-dev libyuv-dev \
   libgl-dev libgl1-mesa-dri libglx-mesa0 tmux \
   nsis icoutils dpkg-dev pkgconf unzip libxpresent-dev \
-  libwayland-dev wayland-protocols libxkbcommon-dev sway grim swayidle wtype linux-perf \
+  libwayland-dev wayland-protocols libxkbcommon-dev libegl-dev sway grim swayidle wtype linux-perf \
   $(WEB_PACKAGES)
 
 .PHONY: web web-deps test-web bench-web web-driver run run-deps test deps native check asan tsan win64 win32 test-asan test-tsan test-win64 fuzz fuzz-build fuzz-long \

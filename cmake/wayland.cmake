@@ -62,10 +62,27 @@ target_sources(zv_display PRIVATE ${ZV_WAYLAND_SOURCES})
 target_include_directories(zv_display PRIVATE ${ZV_PROTOCOL_DIR} ${ZV_WAYLAND_INCLUDE_DIRS})
 target_compile_definitions(zv_display PRIVATE ZV_WAYLAND=1)
 add_dependencies(zv_display zv_wayland_protocols)
+
+# OpenGL screens on the compositor through EGL (libEGL is loaded when a screen opens),
+# where the headers and wayland-egl are here; else GLX over XWayland serves them.
+pkg_check_modules(ZV_WAYLAND_EGL wayland-egl)
+pkg_check_modules(ZV_EGL_HEADERS egl)
+if(ZV_WAYLAND_EGL_FOUND AND ZV_EGL_HEADERS_FOUND)
+  file(GLOB ZV_EGL_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/display/opengl/egl/*.cpp)
+  target_sources(zv_display PRIVATE ${ZV_EGL_SOURCES})
+  target_include_directories(zv_display PRIVATE ${ZV_WAYLAND_EGL_INCLUDE_DIRS} ${ZV_EGL_HEADERS_INCLUDE_DIRS})
+  target_compile_definitions(zv_display PRIVATE ZV_WAYLAND_EGL=1)
+  target_link_libraries(zvgfx PUBLIC ${ZV_WAYLAND_EGL_LINK_LIBRARIES})
+else()
+  message(STATUS "Wayland: OpenGL through EGL not built (needs libegl-dev and libwayland-dev's wayland-egl)")
+endif()
 target_sources(zvgfx PRIVATE $<TARGET_OBJECTS:zv_wayland_protocols>)
 # Full paths, so that the installed package needs no module of ours to find them.
 target_link_libraries(zvgfx PUBLIC ${ZV_WAYLAND_LINK_LIBRARIES})
 set(ZV_PC_WAYLAND "wayland-client xkbcommon")
+if(ZV_WAYLAND_EGL_FOUND AND ZV_EGL_HEADERS_FOUND)
+  string(APPEND ZV_PC_WAYLAND " wayland-egl")
+endif()
 add_library(zv_wayland INTERFACE)
 target_link_libraries(zv_wayland INTERFACE zvgfx PkgConfig::ZV_WAYLAND)
 

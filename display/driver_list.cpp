@@ -17,6 +17,9 @@
 #include "display/wayland/wayland_message_box.h"
 #include "platform/message_box_rules.h"
 #endif
+#ifdef ZV_WAYLAND_EGL
+#include "display/opengl/egl/egl_driver.h"
+#endif
 
 namespace zv {
 
@@ -52,6 +55,9 @@ const DisplayDriver* const wayland_desktop_drivers[] = {
     &wayland_driver,
     &x11_driver,
     &ddraw_driver,
+#ifdef ZV_WAYLAND_EGL
+    &wayland_opengl_driver,
+#endif
     &opengl_driver,
     nullptr,
 };
