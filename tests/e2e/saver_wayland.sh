@@ -7,7 +7,7 @@
 # the compositor's close request, and within 2 s when the compositor is killed under it;
 # swayidle starts it after idle time and a key ends it; the test prompt is a Wayland
 # window answered by a key; a program's window shows its title and Alt+Enter switches it
-# to full screen; the examples that end on a key draw and end. Screenshots are left in
+# to full screen; the examples that end on a key draw and end, the OpenGL one through EGL. Screenshots are left in
 # the work dir.
 set -u
 program=$1
@@ -20,6 +20,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../../tools/private-sway.sh"
 . "$here/../../tools/e2e-runs.sh"
 . "$here/../../tools/exit-time.sh"
+. "$here/triangle_colours.sh"
 failures=0
 runner=
 inject_pid=
@@ -221,6 +222,34 @@ for example in lines_and_boxes paint_tiles palette_cycle turtle; do
   fi
   finish
 done
+
+# 7b. The OpenGL example through EGL (there is no X server here): the triangle's three
+# corners on its first lit frame, and a key ends it. Mesa's leaks and threads are left
+# out of the sanitizers' checks, as in the example's X11 test.
+if [ -x "$examples/example_opengl_triangle" ]; then
+  start_run example-opengl 60 env ZVGFX_VERBOSE=1 \
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+    TSAN_OPTIONS="${TSAN_OPTIONS:+$TSAN_OPTIONS:}suppressions=$here/mesa-tsan.supp" \
+    "$examples/example_opengl_triangle"
+  if wait_view; then
+    for _ in $(seq 1 30); do
+      grim -o HEADLESS-1 "$work/example-opengl.png"
+      [ "$(convert "$work/example-opengl.png" -format '%[fx:maxima>0.5]' info:)" = 1 ] && break
+      sleep 0.5
+    done
+    check_colours "$work/example-opengl.png"
+    until_ended 'tap 57'
+  else
+    fail "example opengl: no window"
+  fi
+  finish
+  grep -q 'display driver OpenGL' "$work/example-opengl.log" || fail "example opengl: not the OpenGL driver"
+  grep -E 'OpenGL:|frames per second' "$work/example-opengl.log" | sed 's/^/info: /'
+  # Mesa offers multisampled configurations here: the example's request must reach them.
+  grep -q ', [1-9][0-9]* samples' "$work/example-opengl.log" || fail "example opengl: no samples"
+else
+  echo "SKIP: example opengl: not built"
+fi
 
 # 8. The compositor killed under the saver: exit code 0 within 2 s.
 start_run saver-lost 30 "$program" /s
