@@ -18,7 +18,7 @@ namespace {
 
 // The versions this code speaks; a compositor offering less gets its own version.
 constexpr uint32_t COMPOSITOR_VERSION = 4, SHM_VERSION = 1, SEAT_VERSION = 5, OUTPUT_VERSION = 2,
-                   WM_BASE_VERSION = 1, XDG_OUTPUT_VERSION = 2, LAYER_SHELL_VERSION = 2;
+                   SHELL_BASE_VERSION = 1, XDG_OUTPUT_VERSION = 2, LAYER_SHELL_VERSION = 2;
 
 template <class T>
 T* bind(wl_registry* registry, uint32_t name, const wl_interface* interface, uint32_t offered, uint32_t wanted) {
@@ -127,7 +127,7 @@ const wl_shm_listener SHM_LISTENER = {shm_format};
 
 void wm_base_ping(void*, xdg_wm_base* base, uint32_t serial) { xdg_wm_base_pong(base, serial); }
 
-const xdg_wm_base_listener WM_BASE_LISTENER = {wm_base_ping};
+const xdg_wm_base_listener SHELL_BASE_LISTENER = {wm_base_ping};
 
 void seat_capabilities(void* data, wl_seat*, uint32_t capabilities) {
   auto* c = static_cast<WaylandConnection*>(data);
@@ -154,8 +154,8 @@ void registry_global(void* data, wl_registry* registry, uint32_t name, const cha
     c->seat_global = name;
     wl_seat_add_listener(c->seat, &SEAT_LISTENER, c);
   } else if (is(xdg_wm_base_interface) && !c->wm_base) {
-    c->wm_base = bind<xdg_wm_base>(registry, name, &xdg_wm_base_interface, version, WM_BASE_VERSION);
-    xdg_wm_base_add_listener(c->wm_base, &WM_BASE_LISTENER, c);
+    c->wm_base = bind<xdg_wm_base>(registry, name, &xdg_wm_base_interface, version, SHELL_BASE_VERSION);
+    xdg_wm_base_add_listener(c->wm_base, &SHELL_BASE_LISTENER, c);
   } else if (is(wl_output_interface)) {
     add_output(c, name, version);
   } else if (is(zxdg_output_manager_v1_interface) && !c->output_manager) {
