@@ -150,6 +150,37 @@ try {
     await shot(page, name);
     await page.close();
   }
+  // A window program's page: Alt+Enter and the full-screen button switch it into full
+  // screen and back while it keeps running. Trusted key and click events count as gestures.
+  {
+    const page = await open(context, `${base}key_mouse_echo.html`, problems);
+    await pictures(page, 2);
+    const fullScreen = (on) => page.waitForFunction((want) => (document.fullscreenElement !== null) === want, on,
+                                                    { timeout: 5000 }).then(() => true, () => false);
+    const running = async () => await page.evaluate(() => document.body.dataset.exitCode) === undefined;
+    await page.keyboard.press('Alt+Enter');
+    const altIn = await fullScreen(true);
+    const scale = await page.evaluate(() => Number(document.getElementById('screen').dataset.scale));
+    await page.keyboard.press('Alt+Enter');
+    check(altIn && await fullScreen(false) && await running(), `Alt+Enter switches into full screen and back (scale ${scale})`);
+    await page.locator('#fullscreen').click();
+    const buttonIn = await fullScreen(true);
+    await page.keyboard.press('Alt+Enter');
+    check(buttonIn && await fullScreen(false) && await running(), 'the full-screen button switches into full screen');
+    await page.close();
+  }
+
+  // Leaving the page ends a program waiting for a key as the close button does. Once the
+  // page is gone nothing of it can be seen, so the page is told it is being left.
+  {
+    const page = await open(context, `${base}morv.html`, problems);
+    await page.mouse.move(5, 5);
+    await pictures(page, 3);
+    await page.evaluate(() => window.dispatchEvent(new PageTransitionEvent('pagehide', { persisted: false })));
+    check(await exitCode(page) === 0, 'leaving the page ends the saver with exit code 0');
+    await page.goto('about:blank');
+    await page.close();
+  }
   {
     const page = await open(context, `${base}opengl_triangle.html`, problems);
     check((await page.locator('#note').innerText()).includes('WebGL'), 'the OpenGL example page says why it has no program');
