@@ -139,6 +139,22 @@ try {
     await area.press('q');
     check(await exitCode(page) === 0, 'q ends the console with exit code 0');
   }
+  // Leaving the console's page hands its program the close key.
+  {
+    const page = await open(context, `${base}console.html`, problems);
+    const area = page.locator('#console');
+    const shows = (text) => page.waitForFunction((t) => document.getElementById('console').value.includes(t), text);
+    await shows('Press a key');
+    await area.press('Space');
+    await shows('This is page 1');
+    await area.press('Enter');
+    await shows('Your name');
+    await area.press('Enter');
+    await shows('Press keys to see their codes');
+    await page.evaluate(() => window.dispatchEvent(new PageTransitionEvent('pagehide', { persisted: false })));
+    await shows('key code 27647 (0x6BFF)');
+    check(await exitCode(page) === 0, 'leaving the console page: the close key 0x6BFF, exit code 0');
+  }
 
   // Every example page shows its picture; a key ends those that wait for one.
   for (const name of ['lines_and_boxes', 'paint_tiles', 'text_window', 'turtle', 'palette_cycle', 'key_mouse_echo']) {
