@@ -81,7 +81,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   d.pitch = d.width * d.bytes;
   d.screen_pitch = d.pitch * d.scale;
   d.converted.assign(static_cast<size_t>(d.pitch) * d.rows, 0);
-  d.screen.assign(static_cast<size_t>(d.screen_pitch) * d.rows * d.scale, 0xA5);
+  // The display starts as the conversion buffer does: with the filter off, flagged rows go
+  // in one band, and the unflagged rows inside it go again from that buffer.
+  d.screen.assign(static_cast<size_t>(d.screen_pitch) * d.rows * d.scale, 0);
   std::vector<uint8_t> reference(d.converted.size()), wide(d.screen.size()), before;
   std::vector<uint8_t> flags(static_cast<size_t>(gs->height) * repeat), all_rows(flags.size(), 1);
 
