@@ -10,6 +10,7 @@
 #include "gfx/image/image.h"
 #include "input/keys.h"
 #include "runtime/random_timer.h"
+#include "gfx/core/screen_access.h"
 
 namespace morv {
 
@@ -38,7 +39,7 @@ double fixed_timer() { return active ? active->options.seed : 0.0; }
 
 void counting_sleep(int32_t milliseconds) {
   if (!active) return;
-  const zv::GraphicsState* screen = zv::graphics_state();
+  const zv::GraphicsState* screen = zv::current_screen;
   const bool locked = screen && (screen->flags & zv::GS_LOCKED);
   active->result.sleeps.push_back({milliseconds, locked});
   if (milliseconds > 0) active->result.clock_ms += milliseconds;
@@ -49,8 +50,8 @@ void observe_frame(const SaverState& state) {
   const int32_t number = ++active->result.frames;
   active->image = state.image;
   HarnessFrame frame{number, &state, nullptr, 0, 0, 0};
-  const zv::GraphicsState* screen = zv::graphics_state();
-  const zv::DrawContext* context = zv::get_draw_context();
+  const zv::GraphicsState* screen = zv::current_screen;
+  const zv::DrawContext* context = zv::current_draw_context();
   if (screen && context && context->work_page >= 0 && context->work_page < screen->num_pages) {
     frame.pixels = screen->pages[context->work_page];
     frame.width = screen->width;
@@ -89,7 +90,7 @@ HarnessResult harness_end() {
   if (!active) return result;
   result = std::move(active->result);
   result.cursor_hidden = zv::memory_display().cursor_hidden;
-  result.screen_open = zv::graphics_state() != nullptr;
+  result.screen_open = zv::current_screen != nullptr;
   result.image_released = active->image && zv::image_block_size(active->image) == 0;
   zv::screen_exit_handler();
   drain_keys();

@@ -48,7 +48,7 @@ bool saver_setup(SaverState* state) {
   zv::screen_set_mode(17, 32, 0, zv::SCREEN_FULLSCREEN | zv::SCREEN_NO_SWITCH, 0);
   // Without a screen nothing could ever end the loop: the console reports neither keys
   // nor a mouse, so the saver would print its credit line for ever.
-  if (!zv::graphics_state()) return false;
+  if (!zv::screen_is_open()) return false;
   zv::set_mouse(-1, -1, 0, -1);  // hide the cursor, leave the rest
   zv::sleep(SETUP_PAUSE_MS);
   int32_t scratch[3];

@@ -13,6 +13,7 @@
 #include "display/blit/blit.h"
 #include "gfx/core/graphics_state.h"
 #include "runtime/cpu.h"
+#include "gfx/core/screen_access.h"
 
 namespace {
 

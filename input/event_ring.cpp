@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "runtime/runtime.h"
+#include "gfx/core/screen_access.h"
 
 namespace zv {
 
@@ -12,7 +13,7 @@ namespace {
 
 // Nothing to post into while no screen with a ring is open (for example during teardown).
 GraphicsState* screen_with_ring() {
-  GraphicsState* gs = graphics_state();
+  GraphicsState* gs = current_screen;
   return gs && gs->event_ring ? gs : nullptr;
 }
 

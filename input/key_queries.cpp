@@ -3,6 +3,7 @@
 #include "input/input_hooks.h"
 #include "input/keys.h"
 #include "runtime/runtime.h"
+#include "gfx/core/screen_access.h"
 
 namespace zv {
 
@@ -25,7 +26,7 @@ int32_t second_key_char(int32_t code) {
 }  // namespace
 
 StringDescriptor* gfx_key_string() {
-  if (!graphics_state()) return &runtime.empty_string;
+  if (!current_screen) return &runtime.empty_string;
   const int32_t code = get_key();
   if (code == 0) return &runtime.empty_string;
   if (code >= 1 && code <= 255) return char_string(1, code);
@@ -34,7 +35,7 @@ StringDescriptor* gfx_key_string() {
 
 int32_t gfx_wait_key() {
   for (;;) {
-    if (!graphics_state()) return 0;
+    if (!current_screen) return 0;
     const int32_t code = get_key();
     sleep(20);
     if (code != 0) return code;
@@ -42,12 +43,12 @@ int32_t gfx_wait_key() {
 }
 
 int32_t gfx_key_pending() {
-  AutoLockScope lock(graphics_state());
+  AutoLockScope lock(current_screen);
   return key_ring.read_index != key_ring.write_index ? 1 : 0;
 }
 
 int32_t gfx_key_held(int32_t scan_code) {
-  GraphicsState* screen = graphics_state();
+  GraphicsState* screen = current_screen;
   if (!screen || scan_code < 0 || scan_code > 127 || !screen->key_state) return 0;
   AutoLockScope lock(screen);
   return screen->key_state[scan_code] ? -1 : 0;

@@ -1,6 +1,7 @@
 // The process-wide ring of key codes between the display thread and the program.
 #include "input/auto_lock_scope.h"
 #include "input/keys.h"
+#include "gfx/core/screen_access.h"
 
 namespace zv {
 
@@ -23,7 +24,7 @@ void post_key(int32_t code) {
 }
 
 int32_t get_key() {
-  AutoLockScope lock(graphics_state());
+  AutoLockScope lock(current_screen);
   KeyRing& ring = key_ring;
   ring.key_arrived = 0;
   if (ring.read_index == ring.write_index) return 0;
@@ -35,7 +36,7 @@ int32_t get_key() {
 bool key_waiting() { return key_ring.read_index != key_ring.write_index; }
 
 int32_t take_key_arrived() {
-  AutoLockScope lock(graphics_state());
+  AutoLockScope lock(current_screen);
   const int32_t arrived = key_ring.key_arrived;
   key_ring.key_arrived = 0;
   return arrived;

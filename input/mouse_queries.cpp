@@ -3,6 +3,7 @@
 #include "input/auto_lock_scope.h"
 #include "input/input_hooks.h"
 #include "runtime/runtime.h"
+#include "gfx/core/screen_access.h"
 
 namespace zv {
 
@@ -11,7 +12,7 @@ int32_t gfx_get_mouse(int32_t* x, int32_t* y, int32_t* wheel, int32_t* buttons, 
   int32_t values[5] = {-1, -1, -1, -1, -1};
   int32_t* const outputs[5] = {x, y, wheel, buttons, clip};
   int32_t result = 1;
-  GraphicsState* screen = graphics_state();
+  GraphicsState* screen = current_screen;
   if (screen && screen->driver && screen->driver->query_mouse) {
     AutoLockScope lock(screen);
     if (screen->driver->query_mouse(&values[0], &values[1], &values[2], &values[3], &values[4]) == 0) result = 0;
@@ -23,7 +24,7 @@ int32_t gfx_get_mouse(int32_t* x, int32_t* y, int32_t* wheel, int32_t* buttons, 
 }
 
 int32_t gfx_set_mouse(int32_t x, int32_t y, int32_t visibility, int32_t clip) {
-  GraphicsState* screen = graphics_state();
+  GraphicsState* screen = current_screen;
   if (!screen || !screen->driver || !screen->driver->place_mouse) return set_error(1);
   AutoLockScope lock(screen);
   screen->driver->place_mouse(x, y, visibility, clip);

@@ -13,6 +13,7 @@
 #include "display/screen_open.h"
 #include "runtime/cpu.h"
 #include "runtime/runtime.h"
+#include "gfx/core/screen_access.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "display/blit/row_loop.h"
 #include "runtime/cpu.h"
+#include "gfx/core/screen_access.h"
 
 namespace zv {
 

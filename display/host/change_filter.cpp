@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "gfx/core/pixel_runs.h"
+#include "gfx/core/row_knowledge.h"
 #include "platform/memory.h"
 
 namespace zv {
@@ -167,6 +168,37 @@ void changed_bytes(const ChangeFilter& f, int32_t y, const uint8_t* now, const u
   *to = (last / bytes + 1) * bytes;
 }
 
+// The bytes [from, to) of a row in which it differs from its shown copy, looking only at
+// the pixels `written` (the rest is known to be unchanged); empty when none differs.
+void changed_within(const ChangeFilter& f, PixelRange written, const uint8_t* now, const uint8_t* shown, int32_t* from,
+                    int32_t* to) {
+  const int32_t bytes = f.bytes_per_pixel;
+  const int32_t x0 = std::clamp(written.x0, 0, f.width), x1 = std::clamp(written.x1, x0, f.width);
+  const int32_t begin = x0 * bytes, n = (x1 - x0) * bytes;
+  const int32_t first = first_byte_differing(now + begin, shown + begin, n);
+  if (first == n) {
+    *from = *to = begin;
+    return;
+  }
+  const int32_t last = last_byte_differing(now + begin, shown + begin, n);
+  *from = (begin + first) / bytes * bytes;
+  *to = ((begin + last) / bytes + 1) * bytes;
+}
+
+// The row changed in bytes [from, to) only, so its margins stay true outside that
+// stretch: they give way to it without the row being read again.
+void widen_margins(ChangeFilter* f, int32_t y, int32_t from, int32_t to) {
+  RowMargins& m = f->margins[y];
+  const int32_t x0 = from / f->bytes_per_pixel, x1 = to / f->bytes_per_pixel;
+  if (m.left == m.right) {
+    m.left = x0;
+    m.right = x1;
+    return;
+  }
+  m.left = std::min(m.left, x0);
+  m.right = std::max(m.right, x1);
+}
+
 bool matches(const ChangeFilter& f, const GraphicsState& gs) {
   return f.width == gs.width && f.height == gs.height && f.bytes_per_pixel == gs.bytes_per_pixel;
 }
@@ -227,10 +259,15 @@ int32_t change_filter_collect(ChangeFilter* f, const GraphicsState& gs) {
     }
   }
   f->span_count = 0;
+  // Where the library knows which pixels of a flagged row it wrote since the last update,
+  // only those can differ from the copy.
+  PixelRange* drawn = row_knowledge_drawn(&gs);
   for (int32_t y = 0; y < gs.height; ++y) {
     if (!gs.dirty[y] && !every_row) continue;
     const uint8_t* now = gs.visible_buffer + static_cast<intptr_t>(y) * gs.pitch;
     uint8_t* shown = f->shown + static_cast<intptr_t>(y) * f->row_bytes;
+    const PixelRange written = drawn ? drawn[y] : PixelRange{0, gs.width};
+    if (drawn) drawn[y] = PixelRange{0, 0};
     if (!f->known[y]) {
       std::memcpy(shown, now, static_cast<size_t>(f->row_bytes));
       f->known[y] = 1;
@@ -239,7 +276,11 @@ int32_t change_filter_collect(ChangeFilter* f, const GraphicsState& gs) {
       continue;
     }
     int32_t from = 0, to = 0;
-    changed_bytes(*f, y, now, shown, &from, &to);
+    if (drawn && !every_row) {
+      changed_within(*f, written, now, shown, &from, &to);
+    } else {
+      changed_bytes(*f, y, now, shown, &from, &to);
+    }
     if (from == to) continue;
     RowSpan* spans = f->spans + f->span_count;
     const int32_t count =
@@ -249,7 +290,11 @@ int32_t change_filter_collect(ChangeFilter* f, const GraphicsState& gs) {
       std::memcpy(shown + offset, now + offset, static_cast<size_t>(spans[k].x1 - spans[k].x0) * f->bytes_per_pixel);
     }
     f->span_count += count;
-    note_margins(f, y, now);
+    if (drawn && !every_row) {
+      widen_margins(f, y, from, to);
+    } else {
+      note_margins(f, y, now);
+    }
   }
   f->rect_count = group_spans(f->spans, f->span_count, f->rects);
   return f->rect_count;

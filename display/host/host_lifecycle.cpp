@@ -8,6 +8,7 @@
 #include "display/host/window_system.h"
 #include "gfx/core/palette.h"
 #include "platform/platform.h"
+#include "gfx/core/screen_access.h"
 
 namespace zv {
 
@@ -73,7 +74,7 @@ void update_loop(void (*update)(GraphicsState* gs), void (*pump)(), HostPause pa
       host_unlock();
       break;
     }
-    if (GraphicsState* gs = graphics_state()) update(gs);
+    if (GraphicsState* gs = current_screen) update(gs);
     pump();
     host_unlock();
     if (pause == HOST_PAUSE_AFTER) platform::sleep_ms(HOST_UPDATE_CYCLE_MS);
@@ -171,7 +172,7 @@ void host_close() {
   if (!window_host.running) return;
   window_host.running = 0;
   // The screen goes away with the program's hold on it; the window thread needs the lock to end.
-  GraphicsState* gs = graphics_state();
+  GraphicsState* gs = current_screen;
   if (gs && (gs->flags & GS_LOCKED) && host_state.thread) {
     gs->flags &= ~(GS_LOCKED | GS_AUTO_LOCKED);
     host_unlock();

@@ -5,6 +5,7 @@
 #include "display/host/window_host.h"
 #include "display/host/window_system.h"
 #include "platform/platform.h"
+#include "gfx/core/screen_access.h"
 
 namespace zv {
 
@@ -27,7 +28,7 @@ void host_set_palette_entry(int32_t index, int32_t red, int32_t green, int32_t b
 }
 
 void host_wait_vblank() {
-  const GraphicsState* gs = graphics_state();
+  const GraphicsState* gs = current_screen;
   int32_t rate = gs ? gs->refresh_rate : 0;
   platform::sleep_ms(rate > 0 ? 1000 / rate : 16);
 }
@@ -86,7 +87,7 @@ void host_place_mouse(int32_t x, int32_t y, int32_t cursor, int32_t clip) {
 void host_set_title(const char* title) {
   const WindowSystem* ws = window_system();
   if (!ws || !window_host.window || !title) return;
-  const GraphicsState* gs = graphics_state();
+  const GraphicsState* gs = current_screen;
   // Only a window thread waits for the lock; a driver without one has nothing to release.
   bool program_holds_lock = gs && (gs->flags & GS_LOCKED) && host_state.thread;
   if (program_holds_lock) host_unlock();

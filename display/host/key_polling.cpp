@@ -3,6 +3,7 @@
 #include "display/host/window_host.h"
 #include "display/host/window_system.h"
 #include "input/keys.h"
+#include "gfx/core/screen_access.h"
 
 namespace zv {
 
@@ -14,7 +15,7 @@ void key_state_from_keyboard(const uint8_t keyboard[256], uint8_t key_state[128]
 }
 
 void poll_key_state() {
-  GraphicsState* gs = graphics_state();
+  GraphicsState* gs = current_screen;
   const WindowSystem* ws = window_system();
   if (!window_host.active || !gs || !gs->key_state || !ws) return;
   ws->held_keys(gs->key_state);

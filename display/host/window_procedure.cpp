@@ -6,6 +6,7 @@
 #include "display/host/window_system.h"
 #include "input/keys.h"
 #include "runtime/keys/virtual_keys.h"
+#include "gfx/core/screen_access.h"
 
 namespace zv {
 
@@ -14,7 +15,7 @@ namespace {
 // Gaining or losing activation forgets held keys and buttons and redraws everything.
 bool activate(void* window, const ActivateEventData& change, const WindowSystem* ws) {
   window_host.active = (!change.minimised && change.active) ? 1 : 0;
-  if (GraphicsState* gs = graphics_state(); gs && gs->key_state) std::memset(gs->key_state, 0, 128);
+  if (GraphicsState* gs = current_screen; gs && gs->key_state) std::memset(gs->key_state, 0, 128);
   host_state.buttons = 0;
   mark_all_rows_dirty();
   if (!window_host.active && host_state.mouse_tracked) {
@@ -48,7 +49,7 @@ bool close_request() {
 
 bool display_change() {
   if (window_host.driver_paint_hook) window_host.driver_paint_hook();
-  GraphicsState* gs = graphics_state();
+  GraphicsState* gs = current_screen;
   if (gs && gs->dirty && gs->height > 0) std::memset(gs->dirty, 1, static_cast<size_t>(gs->height));
   return true;
 }

@@ -9,6 +9,7 @@
 #include "display/host/window_host.h"
 #include "display/wayland/wayland_host.h"
 #include "platform/platform.h"
+#include "gfx/core/screen_access.h"
 
 namespace zv {
 
@@ -38,7 +39,7 @@ void show_before_first_look(const GraphicsState& gs) {
 }
 
 int32_t open_hook() {
-  GraphicsState* gs = graphics_state();
+  GraphicsState* gs = current_screen;
   if (!gs) return -1;
   const bool fullscreen = window_host.flags & SCREEN_FULLSCREEN;
   // Full screen where the compositor puts it: on its current output, where the user is.

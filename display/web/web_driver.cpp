@@ -14,6 +14,7 @@
 #include "display/web/web_page.h"
 #include "platform/memory.h"
 #include "platform/web/page_yield.h"
+#include "gfx/core/screen_access.h"
 
 namespace zv {
 
@@ -59,7 +60,7 @@ void update(GraphicsState* gs) {
 
 // What the program drew until now, unless it is in the middle of a locked frame.
 void before_yield() {
-  GraphicsState* gs = graphics_state();
+  GraphicsState* gs = current_screen;
   if (!web.open || !gs || (gs->flags & GS_LOCKED)) return;
   update(gs);
 }
@@ -91,7 +92,7 @@ void close_hook() {
 
 int32_t open_hook() {
   close_hook();
-  GraphicsState* gs = graphics_state();
+  GraphicsState* gs = current_screen;
   if (!gs) return -1;
   web.width = window_host.width;
   web.height = window_host.height;

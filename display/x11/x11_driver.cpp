@@ -17,6 +17,7 @@
 #include "display/host/x11/x11_surface.h"
 #include "platform/memory.h"
 #include "platform/platform.h"
+#include "gfx/core/screen_access.h"
 
 namespace zv {
 
@@ -165,7 +166,7 @@ int32_t open_window(const X11Conversion* known_conversion) {
   x11.out = X11Output{};
   window_host.blit = nullptr;
   const X11Connection* c = x11_connection();
-  GraphicsState* gs = graphics_state();
+  GraphicsState* gs = current_screen;
   if (!c || !gs) return -1;
   const int32_t width = window_host.width;
   const int32_t height = window_host.height;

@@ -4,6 +4,7 @@
 
 #include "gfx/core/display_driver.h"
 #include "gfx/core/graphics_state.h"
+#include "gfx/core/row_knowledge.h"
 
 namespace zv {
 
@@ -20,11 +21,21 @@ inline void auto_unlock(GraphicsState* gs) {
   if (gs->driver && gs->driver->unlock) gs->driver->unlock();
 }
 
-// Marks framebuffer rows first..last (inclusive, clipped to the screen) as changed.
-inline void mark_dirty(GraphicsState* gs, int32_t first, int32_t last) {
+// Marks framebuffer rows first..last (inclusive, clipped to the screen) of the shown page
+// as changed, only the flags: the caller has told the row knowledge what it wrote.
+inline void mark_dirty_flags(GraphicsState* gs, int32_t first, int32_t last) {
   if (first < 0) first = 0;
   if (last >= gs->height) last = gs->height - 1;
   for (int32_t y = first; y <= last; ++y) gs->dirty[y] = 1;
 }
+
+// Marks rows first..last of the shown page as changed in pixels x0 .. x1 - 1.
+inline void mark_dirty(GraphicsState* gs, int32_t first, int32_t last, int32_t x0, int32_t x1) {
+  mark_dirty_flags(gs, first, last);
+  row_knowledge_wrote(gs, first, last, x0, x1);
+}
+
+// Marks rows first..last of the shown page as changed anywhere in them.
+inline void mark_dirty(GraphicsState* gs, int32_t first, int32_t last) { mark_dirty(gs, first, last, 0, gs->width); }
 
 }  // namespace zv

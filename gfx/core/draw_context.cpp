@@ -8,6 +8,8 @@
 #include <cstring>
 #include <utility>
 
+#include "gfx/core/row_knowledge.h"
+#include "gfx/core/screen_access.h"
 #include "gfx/core/graphics_state.h"
 #include "gfx/core/pixel_ops.h"
 #include "gfx/image/image.h"
@@ -110,7 +112,7 @@ bool reset_context(DrawContext* context, const GraphicsState* gs) {
 
 }  // namespace
 
-DrawContext* get_draw_context() {
+DrawContext* current_draw_context() {
   auto* context = static_cast<DrawContext*>(context_get(CONTEXT_SLOT_DRAW, sizeof(DrawContext)));
   GraphicsState* gs = current_screen;
   if (!context || !gs || context->screen_id == gs->id) return context;
@@ -185,10 +187,17 @@ void order_corners(int32_t* x1, int32_t* y1, int32_t* x2, int32_t* y2) {
   if (*y2 < *y1) std::swap(*y1, *y2);
 }
 
+DrawContext* get_draw_context() {
+  row_knowledge_hand_out(current_screen);
+  return current_draw_context();
+}
+
 uint8_t* screen_pointer() {
-  DrawContext* context = get_draw_context();
+  DrawContext* context = current_draw_context();
   if (!context || !current_screen) return nullptr;
   select_target(context, nullptr);
+  // What the program writes there the library cannot see: from now on it reads the rows.
+  row_knowledge_hand_out(current_screen);
   return context->rows[0];
 }
 

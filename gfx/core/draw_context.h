@@ -64,7 +64,8 @@ namespace zv {
 
 // The context, brought up to date with the open screen (reset when the screen's id changed).
 // Returns null when the context or its row table cannot be allocated (the next call tries
-// again); with no screen open it is returned unchanged.
+// again); with no screen open it is returned unchanged. Its row table hands the program
+// the pages (see screen_pointer).
 DrawContext* get_draw_context();
 void select_target(DrawContext* context, ImageBuffer* image);  // null = the screen's work page
 void select_pixel_ops(DrawContext* context, uint32_t colour);

@@ -86,14 +86,11 @@ struct GraphicsState {
   uint32_t flags;
 };
 
-// The open screen, or null when none is open.
+// The open screen, or null when none is open. Its pages are then the program's to write as
+// well (see screen_pointer).
 GraphicsState* graphics_state();
+// Whether a screen is open, without taking its record.
+bool screen_is_open();
 
 }  // namespace zv
 
-namespace zv {
-
-// Owned by the mode set; tests of single components may point it at a record of their own.
-extern GraphicsState* current_screen;
-
-}  // namespace zv

@@ -7,6 +7,7 @@
 #include "gfx/core/pixel_ops.h"
 #include "gfx/core/screen.h"
 #include "platform/memory.h"
+#include "gfx/core/screen_access.h"
 
 namespace zv {
 
@@ -61,7 +62,7 @@ void fill_char_cells(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t pag
 }
 
 int32_t screen_set_pages(int32_t work_page, int32_t visible_page) {
-  DrawContext* context = get_draw_context();
+  DrawContext* context = current_draw_context();
   GraphicsState* gs = current_screen;
   if (!gs || !context) return -1;
   int32_t previous = context->work_page | gs->visible_page << 8;
@@ -78,6 +79,7 @@ int32_t screen_set_pages(int32_t work_page, int32_t visible_page) {
     gs->visible_page = visible_page;
     gs->visible_buffer = gs->pages[visible_page];
     std::memset(gs->dirty, 1, static_cast<size_t>(gs->height));
+    row_knowledge_forget(gs);
     auto_unlock(gs);
   }
   return previous;
@@ -92,7 +94,7 @@ int32_t screen_copy_page(int32_t source, int32_t destination) {
     if (gs->driver->pump_input) gs->driver->pump_input();
     return set_error(ERR_NONE);
   }
-  DrawContext* context = get_draw_context();
+  DrawContext* context = current_draw_context();
   if (!context) return set_error(ERR_ILLEGAL_CALL);
   select_target(context, nullptr);
   select_pixel_ops(context, 0xFF000000u);

@@ -6,6 +6,7 @@
 #include "gfx/core/auto_lock.h"
 #include "gfx/core/graphics_state.h"
 #include "gfx/text/fonts.h"
+#include "gfx/core/screen_access.h"
 
 namespace zv {
 

@@ -6,6 +6,7 @@
 
 #include "gfx/core/byte_kernels.h"
 #include "gfx/core/graphics_state.h"
+#include "gfx/core/screen_access.h"
 
 namespace zv {
 

@@ -7,6 +7,7 @@
 #include "gfx/core/palette.h"
 #include "gfx/text/fonts.h"
 #include "runtime/runtime.h"
+#include "gfx/core/screen_access.h"
 
 namespace zv {
 

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "gfx/core/screen.h"
+#include "gfx/core/screen_access.h"
 
 namespace zv {
 
@@ -13,7 +14,7 @@ void screen_lock() {
 }
 
 void screen_unlock(int32_t start_line, int32_t end_line) {
-  DrawContext* context = get_draw_context();
+  DrawContext* context = current_draw_context();
   GraphicsState* gs = current_screen;
   if (!gs) return;
   if (start_line < 0) start_line = 0;

@@ -4,12 +4,14 @@
 #include <cstring>
 
 #include "gfx/core/palette.h"
+#include "gfx/core/row_knowledge.h"
 #include "gfx/core/pixel_ops.h"
 #include "gfx/core/screen.h"
 #include "gfx/text/fonts.h"
 #include "platform/memory.h"
 #include "platform/platform.h"
 #include "runtime/strings.h"
+#include "gfx/core/screen_access.h"
 
 namespace zv {
 
@@ -100,6 +102,7 @@ void tear_down_screen() {
     // The driver stops reading the buffers before they go.
     free_screen(current_screen);
     current_screen = nullptr;
+    row_knowledge_release();
   }
 }
 
@@ -135,7 +138,7 @@ bool finish_screen(GraphicsState* gs, const ScreenRequest& request) {
   palette_statement(-1, 0, -1, -1);
   gs->text_w = request.text_w;
   gs->text_h = request.text_h;
-  DrawContext* context = get_draw_context();
+  DrawContext* context = current_draw_context();
   if (!context || reset_char_pages(context, true) != 0) return false;
   for (int32_t p = 0; p < gs->num_pages; ++p)
     for (int32_t y = 0; y < gs->height; ++y)

@@ -4,6 +4,7 @@
 #include "gfx/core/screen.h"
 #include "platform/platform.h"
 #include "runtime/strings.h"
+#include "gfx/core/screen_access.h"
 
 namespace zv {
 

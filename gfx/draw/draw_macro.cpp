@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "gfx/draw/draw_macro_internal.h"
+#include "gfx/core/screen_access.h"
 
 namespace zv {
 
@@ -78,8 +79,8 @@ int32_t parse_macro_number(MacroCursor* cursor) {
 }
 
 void run_macro(ImageBuffer* target, const StringDescriptor* commands, int32_t depth, int32_t* nested_calls_left) {
-  GraphicsState* gs = graphics_state();
-  DrawContext* context = get_draw_context();
+  GraphicsState* gs = current_screen;
+  DrawContext* context = current_draw_context();
   if (!gs || !context || !commands || !commands->data) return;
   select_target(context, target);
   select_pixel_ops(context, 0xFF000000);

@@ -7,6 +7,7 @@
 #include "gfx/core/auto_lock.h"
 #include "gfx/core/pixel_ops.h"
 #include "gfx/draw/draw_common.h"
+#include "gfx/core/screen_access.h"
 
 namespace zv {
 
@@ -150,8 +151,8 @@ uint32_t reverse_style(uint32_t style) {
 }
 
 void draw_box(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour, bool filled, uint32_t style) {
-  GraphicsState* gs = graphics_state();
-  DrawContext* context = get_draw_context();
+  GraphicsState* gs = current_screen;
+  DrawContext* context = current_draw_context();
   if (!gs || !context || view_is_empty(context) || x2 < x1 || y2 < y1) return;
   const int64_t view_left = context->view_x, view_top = context->view_y;
   const int64_t view_right = view_left + context->view_w - 1, view_bottom = view_top + context->view_h - 1;
@@ -185,8 +186,8 @@ void draw_box(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour, b
 
 void draw_line(ImageBuffer* target, float x1, float y1, float x2, float y2, uint32_t colour, int32_t box_mode,
                uint32_t style, int32_t coordinate_flags) {
-  DrawContext* context = get_draw_context();
-  GraphicsState* gs = graphics_state();
+  DrawContext* context = current_draw_context();
+  GraphicsState* gs = current_screen;
   if (!gs || !context) return;
   select_target(context, target);
   const uint32_t pixel = (coordinate_flags & LINE_USE_FOREGROUND) ? context->fg_colour

@@ -7,6 +7,7 @@
 #include "gfx/core/pixel_ops.h"
 #include "gfx/draw/draw_common.h"
 #include "gfx/draw/paint_internal.h"
+#include "gfx/core/screen_access.h"
 
 namespace zv {
 
@@ -68,8 +69,8 @@ void fill_region(DrawContext* context, GraphicsState* gs, const SpanBuckets& buc
 
 void paint_fill(ImageBuffer* target, float x, float y, uint32_t fill_colour, uint32_t border_colour,
                 StringDescriptor* pattern, int32_t pattern_mode, int32_t coordinate_flags) {
-  DrawContext* context = get_draw_context();
-  GraphicsState* gs = graphics_state();
+  DrawContext* context = current_draw_context();
+  GraphicsState* gs = current_screen;
   if (!gs || !context) {
     if (pattern) str_release_temp(pattern);
     return;

@@ -8,13 +8,14 @@
 #include "gfx/draw/draw_common.h"
 #include "gfx/draw/line.h"
 #include "runtime/runtime.h"
+#include "gfx/core/screen_access.h"
 
 namespace zv {
 
 void view_set(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t fill_colour, uint32_t border_colour,
               int32_t flags) {
-  DrawContext* context = get_draw_context();
-  GraphicsState* gs = graphics_state();
+  DrawContext* context = current_draw_context();
+  GraphicsState* gs = current_screen;
   if (!gs || !context) return;
   select_target(context, nullptr);
   select_pixel_ops(context, border_colour);

@@ -9,6 +9,7 @@
 #include "gfx/core/graphics_state.h"
 #include "platform/memory.h"
 #include "runtime/runtime.h"
+#include "gfx/core/screen_access.h"
 
 namespace zv {
 
@@ -92,7 +93,7 @@ bool image_geometry(const ImageBuffer* image, int32_t fallback_bytes_per_pixel, 
 }
 
 ImageBuffer* image_create(int32_t width, int32_t height, uint32_t colour, int32_t depth, int32_t colour_flag) {
-  DrawContext* context = get_draw_context();
+  DrawContext* context = current_draw_context();
   const GraphicsState* gs = current_screen;
   if (!context || !gs || width < 1 || height < 1 || depth > 32) return nullptr;
   int32_t bpp = depth <= 0 ? gs->bytes_per_pixel : (depth + 7) / 8;

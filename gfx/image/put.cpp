@@ -5,6 +5,7 @@
 #include "gfx/core/graphics_state.h"
 #include "gfx/image/image.h"
 #include "runtime/runtime.h"
+#include "gfx/core/screen_access.h"
 
 namespace zv {
 
@@ -36,7 +37,7 @@ void clip_bounds(const DrawContext* context, const GraphicsState* gs, int64_t* l
 int32_t put_image(ImageBuffer* target, float x, float y, const ImageBuffer* source, int32_t x1, int32_t y1,
                   int32_t x2, int32_t y2, int32_t coordinate_mode, int32_t mode_code, PutterFn putter, int32_t alpha,
                   void* blender, int32_t parameter) {
-  DrawContext* context = get_draw_context();
+  DrawContext* context = current_draw_context();
   GraphicsState* gs = current_screen;
   if (!context || !gs || !source) return set_error(ERR_ILLEGAL_CALL);
   if (coordinate_mode < 0 || coordinate_mode > 3 || mode_code < 0 || mode_code >= PUT_MODE_COUNT)
@@ -100,7 +101,8 @@ int32_t put_image(ImageBuffer* target, float x, float y, const ImageBuffer* sour
   uint8_t* destination = context->rows[dy] + dx * context->bytes_per_pixel;
   putter(pixels, destination, static_cast<int32_t>(width), static_cast<int32_t>(height), src.pitch, context->pitch,
          alpha, blender, parameter);
-  if (context->rows[0] == gs->visible_buffer) mark_dirty(gs, static_cast<int32_t>(dy), static_cast<int32_t>(dy + height - 1));
+  if (context->rows[0] == gs->visible_buffer) mark_dirty(gs, static_cast<int32_t>(dy), static_cast<int32_t>(dy + height - 1),
+                                                        static_cast<int32_t>(dx), static_cast<int32_t>(dx + width));
   auto_unlock(gs);
   return set_error(ERR_NONE);
 }

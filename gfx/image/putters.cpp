@@ -4,6 +4,7 @@
 #include "gfx/core/byte_kernels.h"
 #include "gfx/core/graphics_state.h"
 #include "gfx/image/put.h"
+#include "gfx/core/screen_access.h"
 
 namespace zv {
 
@@ -53,7 +54,7 @@ PutterFn alpha_mask_putter(SimdLevel level) {
 void put_xor_dispatch(const uint8_t* source, uint8_t* destination, int32_t width, int32_t height,
                       int32_t source_pitch, int32_t destination_pitch, int32_t alpha, void* blender,
                       int32_t parameter) {
-  DrawContext* context = get_draw_context();
+  DrawContext* context = current_draw_context();
   const GraphicsState* gs = current_screen;
   if (!context || !gs) return;
   const PutterFn*& table = context->putter_cache[PUT_MODE_XOR];

@@ -3,6 +3,7 @@
 #include "gfx/core/graphics_state.h"
 #include "gfx/text/graphics_text.h"
 #include "runtime/runtime.h"
+#include "gfx/core/screen_access.h"
 
 namespace zv {
 
@@ -48,7 +49,7 @@ char* gfx_read_line(char* buffer, int32_t capacity) {
       if (count == 0) continue;
       --count;
       cursor_back();
-      GraphicsState* gs = graphics_state();
+      GraphicsState* gs = current_screen;
       if (gs && gs->cursor_y < 0) {
         // Stepped off the top row: the block goes to the first cell, which it already holds.
         gs->cursor_x = gs->cursor_y = 0;

@@ -12,6 +12,7 @@
 #include "gfx/text/text_internal.h"
 #include "runtime/runtime.h"
 #include "runtime/text/text_engine.h"
+#include "gfx/core/screen_access.h"
 
 namespace zv {
 
@@ -23,14 +24,18 @@ struct ScreenSink {
   DrawContext* context;
   GraphicsState* gs;
   int32_t dirty_first, dirty_end;  // pixel rows touched, end exclusive; equal means none
+  PixelRange columns;              // the pixels of those rows touched
 };
 
 ScreenSink* screen_of(TextSink* sink) { return static_cast<ScreenSink*>(sink->owner); }
 
-void touch_rows(ScreenSink* screen, int64_t first, int64_t end) {
+void touch_rows(ScreenSink* screen, int64_t first, int64_t end, int64_t x0, int64_t x1) {
   first = std::max<int64_t>(first, 0);
   end = std::min<int64_t>(end, screen->gs->height);
-  if (first >= end) return;
+  x0 = std::max<int64_t>(x0, 0);
+  x1 = std::min<int64_t>(x1, screen->gs->width);
+  if (first >= end || x0 >= x1) return;
+  widen_range(&screen->columns, static_cast<int32_t>(x0), static_cast<int32_t>(x1));
   if (screen->dirty_first == screen->dirty_end) {
     screen->dirty_first = static_cast<int32_t>(first);
     screen->dirty_end = static_cast<int32_t>(end);
@@ -114,7 +119,8 @@ int32_t put_screen_chars(TextSink* sink, const uint8_t* bytes, int32_t count) {
       for (int32_t i = 0; i < count; ++i) draw_glyph(context, gs, font, bytes[i], px + int64_t{i} * font->width, py);
     }
   }
-  touch_rows(screen, py, py + font->height);
+  const int64_t cells_wide = count == 1 && bytes[0] == UNDERLINE_CURSOR ? 1 : count;
+  touch_rows(screen, py, py + font->height, px, px + cells_wide * font->width);
 
   CharCell* cells = work_cells(gs, context);
   if (cells && sink->y >= 0 && sink->y < gs->text_h) {
@@ -144,7 +150,7 @@ void scroll_screen(TextSink* sink, int32_t left, int32_t top, int32_t right, int
   if (shift < end_row - first_row)
     for (; y + shift < end_row; ++y) depth_ops.copy_pixels(context->rows[y], context->rows[y + shift], pixels);
   for (; y < end_row; ++y) context->fill_span(context->rows[y], context->bg_colour, pixels);
-  touch_rows(screen, first_row, end_row);
+  touch_rows(screen, first_row, end_row, 0, pixels);
 
   CharCell* cells = work_cells(gs, context);
   if (!cells) return;
@@ -170,14 +176,14 @@ void text_window_rows(const GraphicsState* gs, int32_t* top, int32_t* bottom) {
 void gfx_print_text(const uint8_t* bytes, int32_t length, int32_t flags) {
   if (length < 0 || (length > 0 && !bytes)) return;
   if (length == 0 && !(flags & PRINT_NEWLINE_ONLY)) return;
-  DrawContext* context = get_draw_context();
-  GraphicsState* gs = graphics_state();
+  DrawContext* context = current_draw_context();
+  GraphicsState* gs = current_screen;
   if (!gs || !context || !gs->font || gs->text_w <= 0 || gs->text_h <= 0) return;
   select_target(context, nullptr);
   select_pixel_ops(context, 0xFF000000u);  // text is always opaque
   auto_lock(gs);
 
-  ScreenSink screen{context, gs, 0, 0};
+  ScreenSink screen{context, gs, 0, 0, PixelRange{0, 0}};
   TextSink sink{&screen, scroll_screen, put_screen_chars, 0, 0, gs->text_w - 1, 0, gs->cursor_x, gs->cursor_y};
   text_window_rows(gs, &sink.top, &sink.bottom);
   if (gs->flags & GS_NEWLINE_PENDING) {
@@ -200,7 +206,7 @@ void gfx_print_text(const uint8_t* bytes, int32_t length, int32_t flags) {
   gs->cursor_y = sink.y;
 
   if (work_page_visible(gs, context) && screen.dirty_first < screen.dirty_end)
-    mark_dirty(gs, screen.dirty_first, screen.dirty_end - 1);
+    mark_dirty(gs, screen.dirty_first, screen.dirty_end - 1, screen.columns.x0, screen.columns.x1);
   auto_unlock(gs);
 }
 

@@ -4,6 +4,7 @@
 #include "gfx/core/screen.h"
 #include "gfx/text/graphics_text.h"
 #include "gfx/text/text_internal.h"
+#include "gfx/core/screen_access.h"
 
 namespace zv {
 
@@ -13,8 +14,8 @@ constexpr int32_t CELL_BACKGROUND = 2;
 }  // namespace
 
 int32_t gfx_read_cell(int32_t column, int32_t row, int32_t what) {
-  DrawContext* context = get_draw_context();
-  const GraphicsState* gs = graphics_state();
+  DrawContext* context = current_draw_context();
+  const GraphicsState* gs = current_screen;
   if (!gs || !context) return 0;
   if (column < 1 || column > gs->text_w || row < 1 || row > gs->text_h) return 0;
   const CharCell* cells = work_cells(gs, context);

@@ -4,6 +4,7 @@
 #include "gfx/core/screen.h"
 #include "gfx/text/graphics_text.h"
 #include "gfx/text/text_internal.h"
+#include "gfx/core/screen_access.h"
 
 namespace zv {
 
@@ -22,8 +23,8 @@ uint32_t previous_colours(const GraphicsState* gs, const DrawContext* context) {
 }  // namespace
 
 int32_t gfx_set_color(int32_t foreground, int32_t background, int32_t flags) {
-  DrawContext* context = get_draw_context();
-  GraphicsState* gs = graphics_state();
+  DrawContext* context = current_draw_context();
+  GraphicsState* gs = current_screen;
   if (!gs || !context) return set_error(ERR_ILLEGAL_CALL);
   const auto result = static_cast<int32_t>(previous_colours(gs, context));
   const bool set_foreground = !(flags & COLOR_KEEP_FOREGROUND);

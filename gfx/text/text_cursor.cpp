@@ -2,11 +2,12 @@
 #include "gfx/core/graphics_state.h"
 #include "gfx/text/graphics_text.h"
 #include "runtime/runtime.h"
+#include "gfx/core/screen_access.h"
 
 namespace zv {
 
 int32_t gfx_locate(int32_t row, int32_t column, int32_t /*visibility*/) {
-  GraphicsState* gs = graphics_state();
+  GraphicsState* gs = current_screen;
   if (!gs) return set_error(ERR_ILLEGAL_CALL);
   // The wrapper has checked the text window; a direct call is still kept on the screen.
   if ((row != 0 && (row < 1 || row > gs->text_h)) || (column != 0 && (column < 1 || column > gs->text_w))) {
@@ -21,12 +22,12 @@ int32_t gfx_locate(int32_t row, int32_t column, int32_t /*visibility*/) {
 }
 
 int32_t gfx_get_column() {
-  const GraphicsState* gs = graphics_state();
+  const GraphicsState* gs = current_screen;
   return gs ? gs->cursor_x + 1 : 0;
 }
 
 int32_t gfx_get_row() {
-  const GraphicsState* gs = graphics_state();
+  const GraphicsState* gs = current_screen;
   return gs ? gs->cursor_y + 1 : 0;
 }
 
@@ -36,13 +37,13 @@ void gfx_get_cursor(int32_t* column, int32_t* row) {
 }
 
 void gfx_get_size(int32_t* columns, int32_t* rows) {
-  const GraphicsState* gs = graphics_state();
+  const GraphicsState* gs = current_screen;
   if (columns) *columns = gs ? gs->text_w : 0;
   if (rows) *rows = gs ? gs->text_h : 0;
 }
 
 void cursor_back() {
-  GraphicsState* gs = graphics_state();
+  GraphicsState* gs = current_screen;
   if (!gs) return;
   if (gs->flags & GS_NEWLINE_PENDING) {
     // The cursor stands parked on the cell just before its real place.

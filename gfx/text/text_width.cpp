@@ -3,6 +3,7 @@
 #include "gfx/draw/view.h"
 #include "gfx/text/fonts.h"
 #include "gfx/text/graphics_text.h"
+#include "gfx/core/screen_access.h"
 
 namespace zv {
 
@@ -22,7 +23,7 @@ const FontInfo* font_for_cell(int32_t w, int32_t h) {
 }  // namespace
 
 int32_t gfx_set_width(int32_t columns, int32_t rows) {
-  GraphicsState* gs = graphics_state();
+  GraphicsState* gs = current_screen;
   if (!gs || !gs->font) return 0;
   const int32_t previous = gs->text_w + 65536 * gs->text_h;
   if (columns <= 0 && rows <= 0) return previous;
@@ -36,7 +37,7 @@ int32_t gfx_set_width(int32_t columns, int32_t rows) {
   gs->font = font;
   if (columns > 0) gs->text_w = columns;
   if (rows > 0) gs->text_h = rows;
-  DrawContext* context = get_draw_context();
+  DrawContext* context = current_draw_context();
   if (reset_char_pages(context, true) != 0) {
     // Out of memory: keep the grid the existing text was laid out for.
     gs->font = old_font;

@@ -16,6 +16,7 @@
 #include "platform/memory.h"
 #include "runtime/runtime.h"
 #include "runtime/strings.h"
+#include "gfx/core/screen_access.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "runtime/cpu.h"
+#include "gfx/core/screen_access.h"
 
 namespace blit_test {
 

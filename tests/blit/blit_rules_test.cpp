@@ -6,6 +6,7 @@
 #include "blit_harness.h"
 #include "display/blit/pixel_formats.h"
 #include "runtime/cpu.h"
+#include "gfx/core/screen_access.h"
 
 namespace blit_test {
 namespace {

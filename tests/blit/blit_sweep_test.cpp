@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "blit_harness.h"
+#include "gfx/core/screen_access.h"
 
 namespace blit_test {
 namespace {

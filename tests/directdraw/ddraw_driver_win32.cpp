@@ -16,6 +16,7 @@
 #include "display/directdraw/ddraw_rules.h"
 #include "display/host/window_host.h"
 #include "platform/memory.h"
+#include "gfx/core/screen_access.h"
 
 namespace zv {
 namespace {

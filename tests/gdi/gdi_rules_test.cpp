@@ -7,6 +7,7 @@
 #include "display/blit/blit.h"
 #include "display/gdi/gdi_rules.h"
 #include "display/host/key_polling.h"
+#include "gfx/core/screen_access.h"
 
 namespace zv {
 namespace {

@@ -12,6 +12,17 @@
 #include "display/blit/widen.h"
 #include "display/host/change_filter.h"
 #include "gfx/core/graphics_state.h"
+#include "gfx/text/graphics_text.h"
+#include "runtime/strings.h"
+#include "runtime/runtime.h"
+#include "display/screen_open.h"
+#include "gfx/core/screen.h"
+#include "gfx/image/put.h"
+#include "gfx/image/image.h"
+#include "gfx/draw/view.h"
+#include "gfx/draw/paint.h"
+#include "gfx/draw/line.h"
+#include "gfx/core/screen_access.h"
 
 namespace zv {
 namespace {
@@ -114,7 +125,8 @@ TEST(ChangeFilter, SaverFramesReachTheDisplayAlikeWithAndWithoutTheFilter) {
     options.seed = 4242;
     options.frames = setup.scale == 5 ? 12 : 60;
     options.on_frame = [&](const morv::HarnessFrame& frame) {
-      GraphicsState* gs = graphics_state();
+      // Reached as the library reaches it, so that what it knows of the rows is used.
+      GraphicsState* gs = current_screen;
       ASSERT_NE(gs, nullptr);
       if (frame.number == 1) {
         on.open(*gs);
@@ -134,6 +146,96 @@ TEST(ChangeFilter, SaverFramesReachTheDisplayAlikeWithAndWithoutTheFilter) {
     // The saver redraws the whole page each frame, but only the towers move.
     EXPECT_LT(on.bytes_sent * 8, off.bytes_sent) << setup.name;
   }
+}
+
+// What the library knows of the shown page's rows (where each may differ from its fill,
+// and what was drawn since the display took it) must never miss a write: random drawing,
+// text, scrolling, clears, page copies and flips reach the display exactly, and every
+// clear leaves only background. Then the program takes the page's memory and writes it
+// itself: what it marks reaches the display, and the next clear removes it.
+TEST(ChangeFilter, WhatTheLibraryKnowsOfTheRowsNeverMissesAWrite) {
+  ASSERT_EQ(screen_set_mode(17, 32, 2, SCREEN_NULL, 0), 0);
+  GraphicsState& gs = *current_screen;
+  RecordingDisplay d;
+  d.open(gs);
+  ImageBuffer* image = image_create(53, 66, 0, 0, 0);
+  ASSERT_NE(image, nullptr);
+  for (int32_t i = 0; i < 12; ++i)
+    draw_line(image, float(i * 4), 0.0f, float(52 - i), 65.0f, 0x00102030u * static_cast<uint32_t>(i + 1), LINE_BOX_NONE,
+              LINE_STYLE_SOLID, 0);
+  std::mt19937 rng(77);
+  auto random = [&](int32_t n) { return static_cast<int32_t>(rng() % static_cast<uint32_t>(n)); };
+  // Page 0, the work page, holds one colour everywhere.
+  auto only_background = [&] {
+    for (int32_t i = 4; i < gs.pitch * gs.height; i += 4)
+      if (std::memcmp(gs.pages[0] + i, gs.pages[0], 4) != 0) return false;
+    return true;
+  };
+  for (int32_t step = 0; step < 600; ++step) {
+    const bool handed_out = step == 450;
+    if (handed_out) {
+      ASSERT_EQ(graphics_state(), &gs);
+    }
+    switch (random(step >= 450 ? 10 : 9)) {
+      case 0:
+        put_image(nullptr, float(random(700) - 30), float(random(460) - 30), image, NOT_GIVEN, NOT_GIVEN, NOT_GIVEN,
+                  NOT_GIVEN, 0, PUT_MODE_XOR, put_xor_dispatch, -1, nullptr, 0);
+        break;
+      case 1:
+        set_color(random(16), random(4), 0);
+        locate(1 + random(25), 1 + random(80), -1);
+        print_string(0, str_temp_wrap_cstr(random(2) ? "morv" : "a longer line of text"), random(2));
+        break;
+      case 2:
+        clear_screen(random(2) ? CLEAR_WHOLE_SCREEN : NOT_GIVEN);
+        ASSERT_TRUE(only_background()) << "step " << step;
+        break;
+      case 3: {
+        const int32_t x0 = random(600), y0 = random(360);
+        view_set(x0, y0, x0 + random(40), y0 + random(40), 0, 0, VIEW_NO_BORDER | VIEW_NO_FILL);
+        clear_screen(CLEAR_VIEW);
+        view_set(VIEW_NOT_GIVEN, VIEW_NOT_GIVEN, VIEW_NOT_GIVEN, VIEW_NOT_GIVEN, 0, 0, 0);
+        break;
+      }
+      case 4:
+        draw_line(nullptr, float(random(640)), float(random(400)), float(random(640)), float(random(400)),
+                  static_cast<uint32_t>(rng()), random(3), LINE_STYLE_SOLID, 0);
+        break;
+      case 5:
+        paint_fill(nullptr, float(random(640)), float(random(400)), static_cast<uint32_t>(rng()), 0xFFFFFFFFu, nullptr, 0, 0);
+        break;
+      case 6:
+        screen_set_pages(1, 0);
+        draw_line(nullptr, 0.0f, float(random(400)), 639.0f, float(random(400)), 0x00FF00u, LINE_BOX_FILLED,
+                  LINE_STYLE_SOLID, 0);
+        screen_set_pages(0, 0);
+        if (random(2)) screen_copy_page(1, 0);
+        break;
+      case 7:
+        screen_set_pages(0, random(2));  // the shown page changes, or stays
+        break;
+      case 8:
+        locate(25, 1, -1);
+        print_string(0, str_temp_wrap_cstr("scrolls"), 1);
+        break;
+      default: {
+        // The program's own writes, marked as a program marks them.
+        const int32_t y = random(gs.height);
+        uint8_t* row = gs.pages[0] + intptr_t{y} * gs.pitch;
+        for (int32_t i = random(gs.width * 4), n = random(64); n > 0 && i < gs.width * 4; --n, ++i) row[i] ^= 0x5A;
+        screen_lock();
+        screen_unlock(y, y);
+        break;
+      }
+    }
+    if (step % 3 == 0) {
+      d.update();
+      std::fill(gs.dirty, gs.dirty + gs.height, 0);
+      ASSERT_EQ(d.screen, expected_screen(gs, d)) << "step " << step;
+    }
+  }
+  image_destroy(image);
+  screen_exit_handler();
 }
 
 // A small indexed (or 16- or 32-bit) screen of our own.

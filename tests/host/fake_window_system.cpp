@@ -5,6 +5,7 @@
 #include "display/host/window_host.h"
 #include "input/keys.h"
 #include "runtime/runtime.h"
+#include "gfx/core/screen_access.h"
 
 namespace zv::test {
 

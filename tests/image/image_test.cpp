@@ -5,6 +5,7 @@
 #include "display/screen_open.h"
 #include "gfx/core/screen.h"
 #include "gfx/image/image.h"
+#include "gfx/core/screen_access.h"
 
 using namespace zv;
 

@@ -9,6 +9,7 @@
 #include "gfx/draw/view.h"
 #include "gfx/image/image.h"
 #include "gfx/image/put.h"
+#include "gfx/core/screen_access.h"
 
 using namespace zv;
 

@@ -11,6 +11,7 @@
 #include "input/keys.h"
 #include "runtime/random_timer.h"
 #include "runtime/runtime.h"
+#include "gfx/core/screen_access.h"
 
 namespace input_test {
 

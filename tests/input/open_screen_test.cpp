@@ -10,6 +10,7 @@
 #include "runtime/random_timer.h"
 #include "runtime/runtime.h"
 #include "support/fake_driver.h"
+#include "gfx/core/screen_access.h"
 
 using namespace zv;
 

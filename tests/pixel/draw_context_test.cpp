@@ -9,6 +9,7 @@
 #include "gfx/image/image.h"
 #include "runtime/cpu.h"
 #include "support/fake_driver.h"
+#include "gfx/core/screen_access.h"
 
 using namespace zv;
 

@@ -5,6 +5,7 @@
 #include "gfx/core/ports.h"
 #include "gfx/text/fonts.h"
 #include "screen_fixture.h"
+#include "gfx/core/screen_access.h"
 
 using namespace zv;
 using test::fake_state;

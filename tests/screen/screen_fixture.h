@@ -5,6 +5,7 @@
 
 #include "support/fake_driver.h"
 #include "gfx/core/screen.h"
+#include "gfx/core/screen_access.h"
 
 class ScreenTest : public testing::Test {
  protected:

@@ -22,7 +22,7 @@ class Clear : public TextTest {
       print("row");
     }
     for (int32_t y = 0; y < 400; ++y)
-      for (int32_t x = 0; x < 640; ++x) std::memcpy(gs()->pages[0] + y * 2560 + x * 4, &OLD, 4);
+      for (int32_t x = 0; x < 640; ++x) std::memcpy(page_to_write() + y * 2560 + x * 4, &OLD, 4);
     zv::set_color(0xFFFFFF, static_cast<int32_t>(NEW_BACKGROUND), 0);
     clear_dirty();
   }
@@ -105,7 +105,7 @@ TEST_F(Clear, TextWindowModeFollowsTheFontHeight) {
   print("two");
   zv::locate(4, 1, -1);
   print("four");
-  for (int32_t y = 0; y < 400; ++y) std::memcpy(gs()->pages[0] + y * 2560 + 40, &OLD, 4);
+  for (int32_t y = 0; y < 400; ++y) std::memcpy(page_to_write() + y * 2560 + 40, &OLD, 4);
   ASSERT_NE(zv::view_print(2, 3, 1), 0);
   zv::clear_screen(zv::CLEAR_TEXT_WINDOW);
   EXPECT_EQ(cleared_rows(10), std::make_pair(8, 23));
@@ -130,7 +130,7 @@ TEST_F(Clear, MarksAnywhereAreClearedAtEveryDepth) {
     for (int32_t round = 0; round < 20; ++round) {
       const int32_t pitch = gs()->pitch;
       for (int32_t k = 0; k < 30; ++k) {
-        uint8_t* line = gs()->pages[0] + static_cast<size_t>(rng() % gs()->height) * pitch;
+        uint8_t* line = page_to_write() + static_cast<size_t>(rng() % gs()->height) * pitch;
         const int32_t at = static_cast<int32_t>(rng() % pitch), kind = static_cast<int32_t>(rng() % 4);
         const int32_t from = kind == 0 ? 0 : kind == 1 ? pitch - 1 : kind == 2 ? at : 0;
         const int32_t to = kind == 2 ? std::min(pitch, at + 1 + static_cast<int32_t>(rng() % 80)) : kind == 3 ? pitch : from + 1;

@@ -15,6 +15,7 @@
 #include "input/keys.h"
 #include "runtime/random_timer.h"
 #include "runtime/runtime.h"
+#include "gfx/core/screen_access.h"
 
 namespace text_test {
 
@@ -62,6 +63,8 @@ class TextTest : public testing::Test {
   }
 
   static zv::GraphicsState* gs() { return zv::current_screen; }
+  // Page 0 as a program writes it itself, behind the library's drawing operations.
+  static uint8_t* page_to_write() { return zv::graphics_state()->pages[0]; }
   static zv::DrawContext* context() { return zv::get_draw_context(); }
 
   static void print(const std::string& text, int32_t flags = 0) {

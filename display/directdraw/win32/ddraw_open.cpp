@@ -10,6 +10,7 @@
 #include "display/host/win32/win32_host.h"
 #include "display/host/window_host.h"
 #include "gfx/core/display_driver.h"
+#include "gfx/core/screen_access.h"
 
 namespace zv {
 
@@ -162,7 +163,7 @@ int32_t ddraw_open_hook() {
   if ((full_screen() ? open_full_screen() : open_window()) != 0) return -1;
   if (create_surfaces() != 0) return -1;
   if (choose_conversion() != 0) return -1;
-  if (GraphicsState* gs = graphics_state()) {
+  if (GraphicsState* gs = current_screen) {
     DWORD frequency = 0;
     if (ddraw.direct_draw->GetMonitorFrequency(&frequency) == DD_OK) gs->refresh_rate = static_cast<int32_t>(frequency);
   }

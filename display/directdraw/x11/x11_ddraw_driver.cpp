@@ -24,6 +24,7 @@
 #include "display/host/x11/x11_modes.h"
 #include "display/host/x11/x11_surface.h"
 #include "platform/platform.h"
+#include "gfx/core/screen_access.h"
 
 namespace zv {
 
@@ -117,7 +118,7 @@ int32_t open_hook() {
   dx.out = XDdrawOutput{};
   window_host.blit = nullptr;
   const X11Connection* c = x11_connection();
-  GraphicsState* gs = graphics_state();
+  GraphicsState* gs = current_screen;
   if (!c || !gs) return -1;
   const int32_t width = window_host.width;
   const int32_t height = window_host.height;

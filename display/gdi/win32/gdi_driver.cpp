@@ -16,6 +16,7 @@
 #include "display/host/window_system.h"
 #include "display/mode_list.h"
 #include "platform/memory.h"
+#include "gfx/core/screen_access.h"
 
 namespace zv {
 
@@ -172,7 +173,7 @@ int32_t build_bitmap_description() {
 }
 
 int32_t choose_conversion() {
-  const GraphicsState* gs = graphics_state();
+  const GraphicsState* gs = current_screen;
   if (!gs) return -1;
   GdiConversion c =
       gdi_choose_conversion(window_host.flags, window_host.depth, gs->width, gs->pitch, gs->scanline_size, choose_blitter);
@@ -205,7 +206,7 @@ int32_t gdi_open_hook() {
   if (create_window() != 0) return -1;
   if (build_bitmap_description() != 0) return -1;
   if (choose_conversion() != 0) return -1;
-  if (GraphicsState* gs = graphics_state()) {
+  if (GraphicsState* gs = current_screen) {
     HDC dc = GetDC(host_window());
     gs->refresh_rate = GetDeviceCaps(dc, VREFRESH);
     ReleaseDC(host_window(), dc);
@@ -239,7 +240,7 @@ void gdi_close_hook() {
 void gdi_paint_hook() {
   const uint8_t* bits = nullptr;
   int32_t stride = 0;
-  if (!window_host.window || !shown_rows(graphics_state(), &bits, &stride)) return;
+  if (!window_host.window || !shown_rows(current_screen, &bits, &stride)) return;
   HDC dc = GetDC(host_window());
   select_palette(dc);
   transfer_rows(dc, bits, stride, 0, window_host.height);

@@ -12,6 +12,7 @@
 #include "display/opengl/glx/glx_binding.h"
 #include "display/host/x11/x11_modes.h"
 #include "display/host/x11_rules.h"
+#include "gfx/core/screen_access.h"
 
 namespace zv {
 
@@ -37,7 +38,7 @@ int32_t glx_open_hook() {
   }
   x11_prime_pointer();
   window_host.active = 1;
-  if (GraphicsState* gs = graphics_state()) gs->refresh_rate = x11_refresh_rate(c->display);
+  if (GraphicsState* gs = current_screen) gs->refresh_rate = x11_refresh_rate(c->display);
   return 0;
 }
 

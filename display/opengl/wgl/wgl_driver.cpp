@@ -10,6 +10,7 @@
 #include "display/host/window_system.h"
 #include "display/mode_list.h"
 #include "display/opengl/wgl/wgl_binding.h"
+#include "gfx/core/screen_access.h"
 
 namespace zv {
 
@@ -61,7 +62,7 @@ int32_t wgl_open_hook() {
   ShowWindow(window, SW_SHOW);
   SetForegroundWindow(window);
   window_host.active = 1;
-  if (GraphicsState* gs = graphics_state()) {
+  if (GraphicsState* gs = current_screen) {
     HDC dc = GetDC(window);
     gs->refresh_rate = GetDeviceCaps(dc, VREFRESH);
     ReleaseDC(window, dc);
