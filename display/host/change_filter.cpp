@@ -275,6 +275,7 @@ int32_t change_filter_collect(ChangeFilter* f, const GraphicsState& gs) {
       f->spans[f->span_count++] = RowSpan{y, 0, gs.width};
       continue;
     }
+    if (drawn && !every_row && written.x0 >= written.x1) continue;
     int32_t from = 0, to = 0;
     if (drawn && !every_row) {
       changed_within(*f, written, now, shown, &from, &to);

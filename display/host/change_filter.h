@@ -49,7 +49,9 @@ void change_filter_forget(ChangeFilter* filter);
 // spans and rects, and takes the changes as shown. A changed palette on an indexed page
 // sends every row. Returns the number of rectangles. A flagged row is checked against the
 // colour of its margins there and against the copy only between them, and the span search
-// runs only between its first and last differing byte.
+// runs only between its first and last differing byte. Where the library knows which
+// pixels of the row it drew since the last collect (row_knowledge.h), only those are
+// compared, and it takes them as taken.
 int32_t change_filter_collect(ChangeFilter* filter, const GraphicsState& gs);
 
 // Where one update's changes go: converted by `convert` (null when the display takes the

@@ -1,6 +1,7 @@
 #include "gfx/core/row_knowledge.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 
 #include "platform/memory.h"
@@ -10,9 +11,12 @@ namespace zv {
 namespace {
 
 RowKnowledge knowledge{};
-uint32_t handed_out_screen = 0;  // the screen whose memory the program has
+// The screen whose memory the program has; a program may take it on any thread.
+std::atomic<uint32_t> handed_out_screen{0};
 
-bool trusted(const GraphicsState* gs) { return gs && gs->id != 0 && gs->id != handed_out_screen; }
+bool trusted(const GraphicsState* gs) {
+  return gs && gs->id != 0 && gs->id != handed_out_screen.load(std::memory_order_relaxed);
+}
 
 bool current(const GraphicsState* gs) {
   return trusted(gs) && knowledge.screen_id == gs->id && knowledge.width == gs->width &&
@@ -53,9 +57,8 @@ RowKnowledge* row_knowledge(const GraphicsState* gs) {
 }
 
 void row_knowledge_hand_out(const GraphicsState* gs) {
-  if (!gs) return;
-  handed_out_screen = gs->id;
-  if (knowledge.screen_id == gs->id) row_knowledge_release();
+  // The arrays stay: the display's thread may be reading them. They are simply no longer used.
+  if (gs) handed_out_screen.store(gs->id, std::memory_order_relaxed);
 }
 
 void row_knowledge_forget(const GraphicsState* gs) {

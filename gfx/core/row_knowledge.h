@@ -30,7 +30,8 @@ struct RowKnowledge {
   uint8_t* fill_known;
 };
 
-// The program has the page's memory: from now on the screen's rows are read, not trusted.
+// The program has the pages' memory: from now on the screen's rows are read, not trusted.
+// Any thread may call it.
 void row_knowledge_hand_out(const GraphicsState* gs);
 // The shown page changed (or its content is unknown as a whole): nothing is known of any
 // row, and every row counts as drawn.
