@@ -10,7 +10,7 @@ export ZV_WINEPREFIX := $(CURDIR)/$(BUILD)/wineprefix
 WEB_PACKAGES := emscripten nodejs chromium
 # What building and running the saver needs; xset to find the display, or Xvfb, xdotool
 # and ImageMagick when there is none (the saver then runs on a private Xvfb and is photographed).
-RUN_PACKAGES := cmake ninja-build g++ make libx11-dev libxext-dev libxrandr-dev libxpresent-dev
+RUN_PACKAGES := cmake ninja-build g++ make libx11-dev libxext-dev libxrandr-dev libxrender-dev libxpresent-dev
 RUN_HEADLESS_PACKAGES := xvfb xdotool imagemagick
 RUN_DISPLAY_PACKAGES := x11-xserver-utils
 # On a Wayland desktop the library builds its Wayland driver as well.
@@ -18,7 +18,7 @@ RUN_WAYLAND_PACKAGES := pkgconf libwayland-dev wayland-protocols libxkbcommon-de
 # Everything: the tests, the Windows builds, the end-to-end servers, fuzzing, benchmarks.
 PACKAGES := $(RUN_PACKAGES) git googletest libbenchmark-dev \
   g++-mingw-w64-x86-64 g++-mingw-w64-i686 binutils-mingw-w64 wine wine64 xvfb xdotool \
-  x11-xserver-utils x11-utils xserver-xorg-core xserver-xorg-video-dummy xscreensaver xsecurelock imagemagick libx11-dev libxext-dev libxrandr-dev libxss-dev \
+  x11-xserver-utils x11-utils xserver-xorg-core xserver-xorg-video-dummy xscreensaver xsecurelock imagemagick libx11-dev libxext-dev libxrandr-dev libxrender-dev libxss-dev \
   libpng-dev libgif-dev clang libclang-rt-14-dev libsdl2-dev libpixman-1-dev libyuv-dev \
   libgl-dev libgl1-mesa-dri libglx-mesa0 tmux \
   nsis icoutils dpkg-dev pkgconf unzip libxpresent-dev \

@@ -42,6 +42,6 @@ else()
   set(CPACK_DEBIAN_PACKAGE_SECTION x11)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   # What a program built against the library needs besides it.
-  set(CPACK_DEBIAN_PACKAGE_SUGGESTS "libx11-dev, libxext-dev, libxrandr-dev, libxpresent-dev, g++, cmake | pkgconf, xscreensaver | xsecurelock")
+  set(CPACK_DEBIAN_PACKAGE_SUGGESTS "libx11-dev, libxext-dev, libxrandr-dev, libxrender-dev, libxpresent-dev, g++, cmake | pkgconf, xscreensaver | xsecurelock")
 endif()
 include(CPack)

@@ -14,6 +14,7 @@
 #include "display/host/x11/x11_host.h"
 #include "display/host/x11/x11_modes.h"
 #include "display/host/x11_rules.h"
+#include "display/host/x11/x11_scaler.h"
 #include "display/host/x11/x11_surface.h"
 #include "platform/memory.h"
 #include "platform/platform.h"
@@ -27,8 +28,9 @@ constexpr int32_t TRUE_COLOUR_CLASS = 4;  // TrueColor
 
 // What one open of the window makes; the close undoes it.
 struct X11Output {
-  X11Surface surface;
-  uint8_t* buffer;        // unscaled conversion rows when the picture is scaled
+  X11Surface surface;     // the picture's size when the server enlarges it, else the view's
+  X11Scaler scaler;       // the server enlarges the picture (when it can)
+  uint8_t* buffer;        // unscaled conversion rows when the picture is scaled here
   int32_t buffer_pitch;
   int32_t bytes_per_pixel;
   X11Placement place;
@@ -70,6 +72,12 @@ void put_rows(int32_t top, int32_t count) {
   X11Window* w = x11_host_window();
   const X11Connection* c = x11_connection();
   if (!w || w->destroyed || !c || !x11.out.surface.image) return;
+  if (x11.out.scaler.source) {
+    // The pixmap holds the picture as the last update left it.
+    scaler_show(x11.out.scaler, c->display, 0, 0, x11.out.surface.image->width, x11.out.surface.image->height);
+    XSync(c->display, False);
+    return;
+  }
   surface_put(&x11.out.surface, c->display, w->view, top, count);
 }
 
@@ -118,8 +126,15 @@ struct Sending {
 
 void send_rect(const PictureRect& r, void* context) {
   auto& sending = *static_cast<Sending*>(context);
-  const PictureRect area = scale_rect(r);
   --sending.left;
+  if (x11.out.scaler.source) {
+    Display* d = sending.connection->display;
+    surface_put_area(&x11.out.surface, d, x11.out.scaler.pixmap, r.x, r.y, r.width, r.height, sending.left == 0);
+    scaler_show(x11.out.scaler, d, r.x, r.y, r.width, r.height);
+    if (sending.left == 0) XFlush(d);
+    return;
+  }
+  const PictureRect area = scale_rect(r);
   surface_put_area(&x11.out.surface, sending.connection->display, sending.window->view, area.x, area.y, area.width,
                    area.height, sending.left == 0);
 }
@@ -182,7 +197,12 @@ int32_t open_window(const X11Conversion* known_conversion) {
   if (create_host_window(place, width, height) != 0) return -1;
   X11Window* w = x11_host_window();
   x11.out.place = place;
-  if (!surface_create(&x11.out.surface, c->display, c->visual, c->depth, w->view, place.view_width, place.view_height)) {
+  const bool enlarged = place.scale > 1 && !x11_reduced(place, width, height);
+  if (enlarged && scaler_create(&x11.out.scaler, c->display, c->visual, c->depth, w->view, width, height, place.scale)) {
+    if (!surface_create(&x11.out.surface, c->display, c->visual, c->depth, x11.out.scaler.pixmap, width, height))
+      return -1;
+  } else if (!surface_create(&x11.out.surface, c->display, c->visual, c->depth, w->view, place.view_width,
+                             place.view_height)) {
     return -1;
   }
   x11.out.bytes_per_pixel = x11.out.surface.image->bits_per_pixel / 8;
@@ -192,7 +212,7 @@ int32_t open_window(const X11Conversion* known_conversion) {
   x11.out.convert = conversion.spans;
   if (!conversion.rows || !conversion.spans) return -1;
   if (!change_filter_open(&x11.out.filter, *gs, true)) return -1;
-  if (place.scale > 1 || x11_reduced(place, width, height)) {
+  if (!x11.out.scaler.source && (place.scale > 1 || x11_reduced(place, width, height))) {
     x11.out.buffer_pitch = (width * x11.out.bytes_per_pixel + 3) & ~3;
     x11.out.buffer = static_cast<uint8_t*>(platform::mem_calloc(static_cast<size_t>(height), static_cast<size_t>(x11.out.buffer_pitch)));
     if (!x11.out.buffer) return -1;
@@ -206,7 +226,10 @@ int32_t open_window(const X11Conversion* known_conversion) {
 int32_t x11_open_hook() { return open_window(nullptr); }
 
 void x11_close_hook() {
-  if (const X11Connection* c = x11_connection()) surface_destroy(&x11.out.surface, c->display);
+  if (const X11Connection* c = x11_connection()) {
+    surface_destroy(&x11.out.surface, c->display);
+    scaler_destroy(&x11.out.scaler, c->display);
+  }
   std::free(x11.out.buffer);
   change_filter_close(&x11.out.filter);
   x11.out = X11Output{};
