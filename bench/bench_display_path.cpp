@@ -14,6 +14,7 @@
 #include "display/blit/widen.h"
 #include "display/host/change_filter.h"
 #include "gfx/core/graphics_state.h"
+#include "gfx/core/screen_access.h"
 #include "runtime/cpu.h"
 
 namespace {
@@ -120,7 +121,8 @@ Result measure(const Screen& screen) {
   options.frames = FRAMES;
   options.on_frame = [&](const morv::HarnessFrame& frame) {
     result.frame_ns += since(frame_start);
-    zv::GraphicsState* gs = zv::graphics_state();
+    // Reached as the library reaches it, so that what it knows of the rows is used as in the saver.
+    zv::GraphicsState* gs = zv::current_screen;
     const size_t bytes = static_cast<size_t>(gs->pitch) * gs->height;
     if (frame.number == 1) {
       filtered.open(*gs, scale, true);
