@@ -146,11 +146,13 @@ void scroll_screen(TextSink* sink, int32_t left, int32_t top, int32_t right, int
   const int64_t shift = int64_t{lines} * h;
   const int32_t pixels = static_cast<int32_t>(
       std::clamp<int64_t>((int64_t{right} - left + 1) * gs->font->width, 0, gs->width));
-  int64_t y = first_row;
-  if (shift < end_row - first_row)
-    for (; y + shift < end_row; ++y) depth_ops.copy_pixels(context->rows[y], context->rows[y + shift], pixels);
-  for (; y < end_row; ++y) context->fill_span(context->rows[y], context->bg_colour, pixels);
-  touch_rows(screen, first_row, end_row, 0, pixels);
+  if (pixels != gs->width || !scroll_known_rows(context, gs, first_row, end_row, shift)) {
+    int64_t y = first_row;
+    if (shift < end_row - first_row)
+      for (; y + shift < end_row; ++y) depth_ops.copy_pixels(context->rows[y], context->rows[y + shift], pixels);
+    for (; y < end_row; ++y) context->fill_span(context->rows[y], context->bg_colour, pixels);
+    touch_rows(screen, first_row, end_row, 0, pixels);
+  }
 
   CharCell* cells = work_cells(gs, context);
   if (!cells) return;

@@ -28,6 +28,11 @@ inline uint32_t expand_565(uint32_t pixel) {
   return 0xFF000000u | red << 16 | green << 8 | blue;
 }
 
+// Scrolls rows first..end-1 of the work page up by shift (> 0) across the full width, the
+// rows that come free blanked, and marks them, when the work page is shown and the library
+// knows its rows; false (and nothing done) otherwise.
+bool scroll_known_rows(DrawContext* context, GraphicsState* gs, int64_t first, int64_t end, int64_t shift);
+
 // The text window rows, kept inside the screen's rows.
 void text_window_rows(const GraphicsState* gs, int32_t* top, int32_t* bottom);
 
