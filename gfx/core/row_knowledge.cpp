@@ -23,6 +23,13 @@ bool current(const GraphicsState* gs) {
          knowledge.height == gs->height;
 }
 
+// Every row may hold anything and may differ from what the display showed.
+void know_nothing(size_t rows, int32_t width) {
+  std::fill_n(knowledge.ink, rows, PixelRange{0, width});
+  std::fill_n(knowledge.drawn, rows, PixelRange{0, width});
+  std::fill_n(knowledge.fill_known, rows, uint8_t{0});
+}
+
 }  // namespace
 
 void row_knowledge_release() {
@@ -49,10 +56,8 @@ RowKnowledge* row_knowledge(const GraphicsState* gs) {
   knowledge.screen_id = gs->id;
   knowledge.width = gs->width;
   knowledge.height = gs->height;
-  // Made now, the arrays have missed what came before: every row may hold anything and
-  // may differ from what the display showed.
-  std::fill_n(knowledge.ink, rows, PixelRange{0, gs->width});
-  std::fill_n(knowledge.drawn, rows, PixelRange{0, gs->width});
+  // Made now, the arrays have missed what came before.
+  know_nothing(rows, gs->width);
   return &knowledge;
 }
 
@@ -62,11 +67,7 @@ void row_knowledge_hand_out(const GraphicsState* gs) {
 }
 
 void row_knowledge_forget(const GraphicsState* gs) {
-  if (!current(gs)) return;
-  const auto rows = static_cast<size_t>(gs->height);
-  std::fill_n(knowledge.ink, rows, PixelRange{0, gs->width});
-  std::fill_n(knowledge.drawn, rows, PixelRange{0, gs->width});
-  std::fill_n(knowledge.fill_known, rows, uint8_t{0});
+  if (current(gs)) know_nothing(static_cast<size_t>(gs->height), gs->width);
 }
 
 void row_knowledge_wrote(const GraphicsState* gs, int32_t first, int32_t last, int32_t x0, int32_t x1) {

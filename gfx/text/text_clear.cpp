@@ -54,16 +54,14 @@ void fill_rows(DrawContext* context, GraphicsState* gs, int64_t x, int64_t w, in
   // need not be written: a screen cleared every frame then costs a read of what stayed
   // background and writes only where something was drawn. A blending fill depends on what
   // is there and fills everything.
-  if (context->fill_span != depth_ops.fill_span || bytes < 1 || bytes > 4 || 8 % bytes != 0) {
+  uint64_t pattern = 0;
+  if (!opaque_background(context, bytes, &pattern)) {
     for (int64_t y = *first; y < *end; ++y) context->fill_span(context->rows[y] + left * bytes, context->bg_colour, count);
     if (shown && *first < *end)
       row_knowledge_wrote(gs, static_cast<int32_t>(*first), static_cast<int32_t>(*end - 1), static_cast<int32_t>(left),
                           static_cast<int32_t>(right));
     return;
   }
-  uint8_t pixel[4] = {};
-  context->fill_span(pixel, context->bg_colour, 1);
-  const uint64_t pattern = repeat_pixel(pixel, bytes);
   // On the shown page the library knows where each row may differ from its last fill, and
   // reads only there; elsewhere (or when the program has the page's memory) it reads it all.
   RowKnowledge* known = shown ? row_knowledge(gs) : nullptr;

@@ -28,6 +28,11 @@ inline uint32_t expand_565(uint32_t pixel) {
   return 0xFF000000u | red << 16 | green << 8 | blue;
 }
 
+// The background as an 8-byte repeat of its pixel, for a fill that writes the same bytes to
+// every pixel (the plain writer, pixels of 1, 2 or 4 bytes); false for any other fill,
+// whose result depends on what is there.
+bool opaque_background(const DrawContext* context, int32_t bytes_per_pixel, uint64_t* pattern);
+
 // Scrolls rows first..end-1 of the work page up by shift (> 0) across the full width, the
 // rows that come free blanked, and marks them, when the work page is shown and the library
 // knows its rows; false (and nothing done) otherwise.

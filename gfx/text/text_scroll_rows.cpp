@@ -23,16 +23,22 @@ PixelRange differing(const RowKnowledge& k, int64_t a, int64_t b) {
 
 }  // namespace
 
+bool opaque_background(const DrawContext* context, int32_t bytes_per_pixel, uint64_t* pattern) {
+  if (context->fill_span != depth_ops.fill_span || bytes_per_pixel < 1 || bytes_per_pixel > 4 || 8 % bytes_per_pixel != 0)
+    return false;
+  uint8_t pixel[4] = {};
+  context->fill_span(pixel, context->bg_colour, 1);
+  *pattern = repeat_pixel(pixel, bytes_per_pixel);
+  return true;
+}
+
 bool scroll_known_rows(DrawContext* context, GraphicsState* gs, int64_t first, int64_t end, int64_t shift) {
   const int32_t bytes = gs->bytes_per_pixel;
-  if (!work_page_visible(gs, context) || context->fill_span != depth_ops.fill_span || bytes < 1 || bytes > 4 ||
-      8 % bytes != 0 || first >= end || shift <= 0)
+  uint64_t blank = 0;
+  if (!work_page_visible(gs, context) || !opaque_background(context, bytes, &blank) || first >= end || shift <= 0)
     return false;
   RowKnowledge* k = row_knowledge(gs);
   if (!k) return false;
-  uint8_t pixel[4] = {};
-  context->fill_span(pixel, context->bg_colour, 1);
-  const uint64_t blank = repeat_pixel(pixel, bytes);
   int64_t y = first;
   // From the top down, so that each row is read before it is written.
   for (; y + shift < end; ++y) {
